@@ -1,0 +1,40 @@
+#include <cstdio>
+#include <string_view>
+
+#include "cli/CliCommon.h"
+
+namespace tonkura::cli {
+int SongCommand(const Arguments& arguments);
+}  // namespace tonkura::cli
+
+namespace {
+
+struct Subcommand {
+    std::string_view name;
+    tonkura::cli::CommandFunction run;
+    std::string_view summary;
+};
+
+// The scripting subcommands; each front end adds its own line.
+constexpr Subcommand kSubcommands[] = {
+    {"song", tonkura::cli::SongCommand, "song new|dump ...   make or show a song file"},
+};
+
+int PrintHelp() {
+    std::fprintf(stderr, "usage: tonkura [SUBCOMMAND ARGS...]\n");
+    for (const Subcommand& subcommand : kSubcommands) {
+        std::fprintf(stderr, "  tonkura %.*s\n", static_cast<int>(subcommand.summary.size()), subcommand.summary.data());
+    }
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return PrintHelp();
+    const std::string_view name = argv[1];
+    for (const Subcommand& subcommand : kSubcommands) {
+        if (subcommand.name == name) return subcommand.run(tonkura::cli::Arguments(argv + 2, argv + argc));
+    }
+    return PrintHelp();
+}

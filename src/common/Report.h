@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tonkura {
+
+// One error report: a four-letter module tag, a 32-bit code and the message of the
+// module's table. Its line is the tag, the code in eight hex digits, a space, the message.
+struct Report {
+    std::string tag;
+    uint32_t code = 0;
+    std::string message;
+
+    [[nodiscard]] std::string Line() const;
+    bool operator==(const Report&) const = default;
+};
+
+// Where reports go: the spoken error channel in the program, stderr in the command-line
+// tools, a recording list in tests.
+class IReportSink {
+public:
+    virtual ~IReportSink() = default;
+    virtual void Deliver(const Report& report) = 0;
+};
+
+// Hands a report to the installed sink. Reports made before any sink is installed are
+// queued (up to a bound) and delivered when one arrives. Safe from any thread.
+void ReportError(const Report& report);
+
+// Installs the sink (nullptr removes it); queued reports are delivered to the new sink.
+void SetReportSink(IReportSink* sink);
+
+// Installs a sink for the lifetime of this object and restores the previous one after.
+class CScopedReportSink {
+public:
+    explicit CScopedReportSink(IReportSink& sink);
+    ~CScopedReportSink();
+    CScopedReportSink(const CScopedReportSink&) = delete;
+    CScopedReportSink& operator=(const CScopedReportSink&) = delete;
+
+private:
+    IReportSink* previous_;
+};
+
+}  // namespace tonkura

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "common/Files.h"
+#include "common/GeneralErrors.h"
+#include "support/RecordingReportSink.h"
+#include "support/TemporaryFolder.h"
+
+namespace tonkura {
+namespace {
+
+TEST(FilesTest, JoinsAndSplitsPaths) {
+    EXPECT_EQ(JoinPath("/", "a.mwd"), "/a.mwd");
+    EXPECT_EQ(JoinPath("/home/u/", "a.mwd"), "/home/u/a.mwd");
+    EXPECT_EQ(JoinPath("/home/u", "a.mwd"), "/home/u/a.mwd");
+    EXPECT_EQ(FileNameOfPath("/home/u/曲.mwd"), "曲.mwd");
+    EXPECT_EQ(FileNameOfPath("plain"), "plain");
+}
+
+TEST(FilesTest, SizesAndExistence) {
+    test::CTemporaryFolder folder;
+    folder.Write("five", {1, 2, 3, 4, 5});
+    EXPECT_TRUE(FileExists(folder.File("five")));
+    EXPECT_FALSE(FileExists(folder.File("none")));
+    EXPECT_FALSE(FileExists(folder.Path()));
+    EXPECT_EQ(FileSize(folder.File("five")), 5u);
+    EXPECT_EQ(FileSize(folder.Path()), 0u);  // a folder has size 0
+}
+
+TEST(FilesTest, ReadsUpToTheLimitAndTellsWhatWasLeft) {
+    test::CTemporaryFolder folder;
+    folder.Write("five", {1, 2, 3, 4, 5});
+    Result<FileBytes> whole = ReadFileUpTo(folder.File("five"), 100);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole.value().bytes.size(), 5u);
+    EXPECT_FALSE(whole.value().Truncated());
+    Result<FileBytes> part = ReadFileUpTo(folder.File("five"), 3);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part.value().bytes, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(part.value().Truncated());
+
+    test::CRecordingReportSink sink;
+    EXPECT_FALSE(ReadFileUpTo(folder.File("missing"), 10));
+    EXPECT_TRUE(sink.Has("GENE", kGeneCannotOpenFile));
+}
+
+TEST(FilesTest, AtomicWriteReplacesOrLeavesTheOldFile) {
+    test::CTemporaryFolder folder;
+    folder.Write("song", {9, 9});
+    const std::vector<uint8_t> bytes{1, 2, 3};
+    ASSERT_TRUE(WriteFileAtomically(folder.File("song"), bytes));
+    EXPECT_EQ(folder.Read("song"), bytes);
+    EXPECT_EQ(ListFiles(folder.Path(), "*").size(), 1u);  // no temporary left beside it
+
+    test::CRecordingReportSink sink;
+    EXPECT_FALSE(WriteFileAtomically(folder.File("no-such-folder/song"), bytes));
+    EXPECT_TRUE(sink.Has("GENE", kGeneCannotOpenFile));
+
+    if (::geteuid() != 0) {  // root may write into a read-only folder
+        ::chmod(folder.Path().c_str(), 0500);
+        EXPECT_FALSE(WriteFileAtomically(folder.File("song"), std::vector<uint8_t>{7}));
+        ::chmod(folder.Path().c_str(), 0700);
+        EXPECT_EQ(folder.Read("song"), bytes);
+    }
+}
+
+TEST(FilesTest, ListsMatchingFilesSortedWithoutFolders) {
+    test::CTemporaryFolder folder;
+    folder.Write("b.mwd", {});
+    folder.Write("a.mwd", {});
+    folder.Write("c.mid", {});
+    ::mkdir(folder.File("d.mwd").c_str(), 0700);
+    EXPECT_EQ(ListFiles(folder.Path(), "*.mwd"), (std::vector<std::string>{"a.mwd", "b.mwd"}));
+}
+
+TEST(FilesTest, ContainsTextCutsThePatternAtItsStar) {
+    EXPECT_TRUE(ContainsText("Roland SC-88", "SC*x"));
+    EXPECT_FALSE(ContainsText("", "a"));
+    EXPECT_FALSE(ContainsText("abc", "abd*"));
+}
+
+}  // namespace
+}  // namespace tonkura
