@@ -5,6 +5,7 @@
 
 namespace tonkura::cli {
 int SongCommand(const Arguments& arguments);
+int MidiCommand(const Arguments& arguments);
 }  // namespace tonkura::cli
 
 namespace {
@@ -18,6 +19,7 @@ struct Subcommand {
 // The scripting subcommands; each front end adds its own line.
 constexpr Subcommand kSubcommands[] = {
     {"song", tonkura::cli::SongCommand, "song new|dump ...   make or show a song file"},
+    {"midi", tonkura::cli::MidiCommand, "midi dump|stat|copy ...   show, measure or rewrite a MIDI file"},
 };
 
 int PrintHelp() {

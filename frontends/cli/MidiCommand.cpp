@@ -1,0 +1,150 @@
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/CliCommon.h"
+#include "common/Files.h"
+#include "midi/CMidiFormat1.h"
+#include "midi/MidiErrors.h"
+#include "midi/MidiFileReader.h"
+
+namespace tonkura::cli {
+namespace {
+
+// The inspection tools look at files of any size a machine can hold; copying works within
+// the program's own buffer.
+constexpr size_t kInspectLimit = 256u << 20;
+
+struct FileTracks {
+    MidiFileHeader header;
+    std::vector<CMidiTrack> tracks;
+};
+
+bool ReadTracks(const std::string& path, FileTracks& out) {
+    Result<FileBytes> file = ReadFileUpTo(path, kInspectLimit);
+    if (!file) return false;
+    if (file.value().Truncated()) {
+        ReportFormat1(kM1dtDataTooLarge);
+        return false;
+    }
+    const std::vector<uint8_t>& bytes = file.value().bytes;
+    const std::optional<MidiFileHeader> header = ParseMidiHeader(bytes);
+    if (!header) {
+        ReportFormat1(kM1dtNotMidiFile);
+        return false;
+    }
+    if (!IsTicksDivision(header->division)) {
+        if (header->format == 0) {
+            ReportFormat0(kM0dtBadDivision);
+        } else {
+            ReportFormat1(kM1dtBadDivision);
+        }
+        return false;
+    }
+    out.header = *header;
+    // Room for every event the file can hold: each takes at least two bytes.
+    const auto capacity = static_cast<int32_t>(std::min<size_t>(bytes.size() * 3 + 3, INT32_MAX));
+    ReadTrackChunks(bytes, header->chunksAt, header->trackCount, capacity, out.tracks);
+    if (static_cast<int32_t>(out.tracks.size()) < header->trackCount) ReportFormat1(kM1dtMissingTracks);
+    return true;
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (uint8_t byte : bytes) {
+        if (!text.empty()) text += ' ';
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0F];
+    }
+    return text;
+}
+
+std::vector<uint8_t> DumpBytes(const CMidiEvent& event) {
+    std::vector<uint8_t> bytes;
+    if (event.Is(EventKind::Meta)) {
+        bytes = {0xFF, static_cast<uint8_t>(event.subKind)};
+        if (!event.IsEndOfTrack()) bytes.insert(bytes.end(), event.Raw().begin(), event.Raw().end());
+    } else {
+        bytes.assign(event.Raw().begin(), event.Raw().end());
+    }
+    return bytes;
+}
+
+int Dump(const std::string& path) {
+    CStderrReportSink sink;
+    FileTracks file;
+    if (!ReadTracks(path, file)) return 1;
+    std::printf("{\"format\":%d,\"division\":%d,\"tracks\":%d}\n", file.header.format, file.header.division,
+                static_cast<int>(file.tracks.size()));
+    std::string line;
+    for (size_t t = 0; t < file.tracks.size(); ++t) {
+        int64_t tick = 0;
+        for (const CMidiEvent& event : file.tracks[t].Events()) {
+            tick += event.delta;
+            line = "{\"track\":" + std::to_string(t) + ",\"tick\":" + std::to_string(tick) + ",\"bytes\":";
+            AppendJsonString(line, Hex(DumpBytes(event)));
+            line += "}\n";
+            std::fputs(line.c_str(), stdout);
+        }
+    }
+    return sink.AnyReport() ? 1 : 0;
+}
+
+int Stat(const std::string& path) {
+    CStderrReportSink sink;
+    FileTracks file;
+    if (!ReadTracks(path, file)) return 1;
+    int64_t events = 0;
+    int64_t notes = 0;
+    int64_t length = 0;
+    std::map<int64_t, int32_t> tempos;  // tick -> microseconds per quarter; the later track wins a tie
+    for (const CMidiTrack& track : file.tracks) {
+        int64_t tick = 0;
+        for (const CMidiEvent& event : track.Events()) {
+            tick += event.delta;
+            ++events;
+            if (event.Is(EventKind::NoteOn)) ++notes;
+            if (event.IsMeta(kMetaTempo)) tempos[tick] = event.value;
+        }
+        length = std::max(length, tick);
+    }
+    double seconds = 0;
+    int64_t at = 0;
+    int32_t tempo = 500000;
+    for (const auto& [tick, value] : tempos) {
+        if (tick >= length) break;
+        seconds += static_cast<double>(tick - at) * tempo / 1e6 / file.header.division;
+        at = tick;
+        tempo = value;
+    }
+    seconds += static_cast<double>(length - at) * tempo / 1e6 / file.header.division;
+    std::printf("{\"format\":%d,\"division\":%d,\"tracks\":%d,\"events\":%" PRId64 ",\"notes\":%" PRId64
+                ",\"ticks\":%" PRId64 ",\"seconds\":%.3f}\n",
+                file.header.format, file.header.division, static_cast<int>(file.tracks.size()), events, notes, length,
+                seconds);
+    return sink.AnyReport() ? 1 : 0;
+}
+
+int Copy(const std::string& from, const std::string& to) {
+    CStderrReportSink sink;
+    CMidiFormat1 song;
+    if (!song.ReadFromFile(from)) return 1;
+    if (!song.Save(to)) return 1;
+    return sink.AnyReport() ? 1 : 0;
+}
+
+}  // namespace
+
+int MidiCommand(const Arguments& arguments) {
+    constexpr std::string_view kUsage = "tonkura midi dump FILE | stat FILE | copy IN OUT";
+    if (arguments.size() == 2 && arguments[0] == "dump") return Dump(arguments[1]);
+    if (arguments.size() == 2 && arguments[0] == "stat") return Stat(arguments[1]);
+    if (arguments.size() == 3 && arguments[0] == "copy") return Copy(arguments[1], arguments[2]);
+    return Usage(kUsage);
+}
+
+}  // namespace tonkura::cli

@@ -1,0 +1,46 @@
+#include <string>
+
+#include "midi/MidiErrors.h"
+#include "midi/OnceOnlyFlags.h"
+
+namespace tonkura {
+namespace {
+
+COnceOnlyFlags& Format1TrackWarnings() {
+    static COnceOnlyFlags flags;
+    return flags;
+}
+
+}  // namespace
+
+void ReportFormat1Track(uint32_t code) {
+    std::string_view message;
+    bool onceOnly = false;
+    switch (code) {
+        case kM1tkResetWarnings: Format1TrackWarnings().Reset(); return;
+        case 0x2E00000C: message = "０ボイスには間引けません。"; break;
+        case 0x03000017:
+            message = "複数のピッチベンドセンシティビティが設定されていました。";
+            onceOnly = true;
+            break;
+        case 0x2E00001A:
+            message = "拍子記号の位置が異常です。";
+            onceOnly = true;
+            break;
+        case 0x2E00001B:
+            message = "ピッチベンドの変換可能範囲を超えて変換しようとしました。";
+            onceOnly = true;
+            break;
+        default: message = "Midiのフォーマット1のトラックデータでエラーが発生しました。"; break;
+    }
+    if (onceOnly && !Format1TrackWarnings().FirstTime(code)) return;
+    ReportError(Report{"M1TK", code, std::string(message)});
+}
+
+void ReportSysEx(uint32_t code) {
+    const std::string_view message = code == kMdsxError ? "システムエクスクルーシブでエラーが発生しました。"
+                                                        : "システムエクスクルーシブで未定義のエラーが発生しました。";
+    ReportError(Report{"MDSX", code, std::string(message)});
+}
+
+}  // namespace tonkura
