@@ -21,3 +21,9 @@ function(tonkura_core_library name)
   target_link_libraries(${name} PRIVATE tonkura_build_options)
   target_link_libraries(${name} INTERFACE tonkura_sanitizers)
 endfunction()
+
+# In the fuzzing build every target carries coverage for libFuzzer; only the fuzzers
+# themselves link its driver.
+if(TONKURA_FUZZ)
+  target_compile_options(tonkura_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
+endif()

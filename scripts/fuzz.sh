@@ -17,7 +17,7 @@ for name in "${names[@]}"; do
   dict=()
   [ -f "$root/fuzz/$name.dict" ] && dict+=("-dict=$root/fuzz/$name.dict")
   echo "fuzz: $name for ${seconds}s"
-  "$bin/$name" -max_total_time="$seconds" -print_final_stats=1 "${dict[@]}" "$corpus" "${seeds[@]}" \
+  "$bin/$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$root/build/fuzz/$name-" "${dict[@]}" "$corpus" "${seeds[@]}" \
     2>"$root/build/fuzz/$name.log" || { tail -n 60 "$root/build/fuzz/$name.log"; exit 1; }
   grep -E '^stat::number_of_executed_units' "$root/build/fuzz/$name.log" || true
 done

@@ -70,7 +70,7 @@ void CSongData::LayOutEmptyEighths(int firstBeat, int endBeat) {
 
 Status CSongData::Reset(int measureCount, int beatsPerMeasure, int key, int formatValue) {
     if (beatsPerMeasure != 3 && beatsPerMeasure != 4) return SongFailure(kSongGeneralError);
-    if (measureCount < 1 || measureCount * beatsPerMeasure > kBeatCapacity) return SongFailure(kSongRoomFull);
+    if (measureCount < 1 || measureCount > kBeatCapacity / beatsPerMeasure) return SongFailure(kSongRoomFull);
     if (key < 0 || key >= kKeyCount) return SongFailure(kSongGeneralError);
     ClearToDefaults();
     measureCount_ = measureCount;
@@ -236,7 +236,7 @@ Status CSongData::SetNoteLength(int measure, int eighthInMeasure, int32_t value,
     const int e = EighthIndex(measure, eighthInMeasure);
     const int w = static_cast<int>(x);
     const bool half = x != w;
-    if (e >= EighthCount() || e + w > EighthCount()) return SongFailure(kSongGeneralError);
+    if (e < 0 || e >= EighthCount() || e + w > EighthCount()) return SongFailure(kSongGeneralError);
 
     // Writes only inside the room: a length may end up to a sixteenth past the song.
     auto cell = [this](int eighth, int c) -> int32_t* {
@@ -313,7 +313,8 @@ double CSongData::NoteLength(int measure, int eighthInMeasure, int secondCell) c
 }
 
 int32_t CSongData::PreviousSounding(int eighth, int cell, bool includeRests) const {
-    int index = std::min(eighth * kCellsPerEighth + cell, kEighthCapacity * kCellsPerEighth) - 1;
+    const int64_t from = int64_t{eighth} * kCellsPerEighth + cell;
+    int index = static_cast<int>(std::min<int64_t>(from, kEighthCapacity * kCellsPerEighth)) - 1;
     for (; index >= 0; --index) {
         const int32_t value =
             eighths_[static_cast<size_t>(index / kCellsPerEighth)].cell[static_cast<size_t>(index % kCellsPerEighth)];
@@ -369,8 +370,9 @@ bool CSongData::PutEighth(int measure, int eighthInMeasure, const SongEighth& re
 // ---------------------------------------------------------------- chords and lyrics
 
 Status CSongData::SetChord(int measure, int beatInMeasure, int root, int quality, int count, uint8_t bass) {
-    const int k = measure * beatsPerMeasure_ + beatInMeasure;
-    if (measure < 0 || beatInMeasure < 0 || k >= kBeatCapacity) return SongFailure(kSongGeneralError);
+    const int64_t beatIndex = int64_t{measure} * beatsPerMeasure_ + beatInMeasure;
+    if (measure < 0 || beatInMeasure < 0 || beatIndex >= kBeatCapacity) return SongFailure(kSongGeneralError);
+    const int k = static_cast<int>(beatIndex);
     if (root == -1 && quality == -1) {
         chords_[static_cast<size_t>(k)].name = std::string(kChordSkip);
         return Status::Ok();
@@ -469,10 +471,10 @@ void CSongData::ClearLyrics(int first, int last) {
 }
 
 Status CSongData::InsertMeasures(int first, int last) {
-    const int n = last - first + 1;
-    if (n < 1) return SongFailure(kSongGeneralError);
+    if (int64_t{last} - first + 1 < 1) return SongFailure(kSongGeneralError);
     if (first < 0 || first > measureCount_) return SongFailure(kSongBadRange);
-    if ((measureCount_ + n) * beatsPerMeasure_ > kBeatCapacity) return SongFailure(kSongRoomFull);
+    if (int64_t{last} - first + 1 > kBeatCapacity / beatsPerMeasure_ - measureCount_) return SongFailure(kSongRoomFull);
+    const int n = last - first + 1;
     const int old = measureCount_;
     SetMeasureCount(old + n);
     for (int i = old - 1; i >= first; --i) CopyMeasure(i, i + n);
@@ -493,12 +495,12 @@ Status CSongData::DeleteMeasures(int first, int last) {
 }
 
 Status CSongData::CopyMeasures(int first, int last, int destination) {
-    const int n = last - first + 1;
-    if (n < 1) return SongFailure(kSongGeneralError);
+    if (int64_t{last} - first + 1 < 1) return SongFailure(kSongGeneralError);
     if (first < 0 || last >= measureCount_ || destination < 0 || destination > measureCount_) {
         return SongFailure(kSongBadRange);
     }
-    if ((measureCount_ + n) * beatsPerMeasure_ > kBeatCapacity) return SongFailure(kSongRoomFull);
+    const int n = last - first + 1;
+    if (n > kBeatCapacity / beatsPerMeasure_ - measureCount_) return SongFailure(kSongRoomFull);
     SetMeasureCount(measureCount_ + n);
     for (int i = measureCount_ - 1; i >= destination + n; --i) CopyMeasure(i - n, i);
     for (int k = 0; k < n; ++k) {

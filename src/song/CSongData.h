@@ -97,8 +97,10 @@ public:
     [[nodiscard]] int formatValue() const { return formatValue_; }
     [[nodiscard]] int BeatCount() const { return measureCount_ * beatsPerMeasure_; }
     [[nodiscard]] int EighthCount() const { return BeatCount() * 2; }
+    // The eighth's index in the room, or -1 when the position lies outside any room.
     [[nodiscard]] int EighthIndex(int measure, int eighthInMeasure) const {
-        return measure * beatsPerMeasure_ * 2 + eighthInMeasure;
+        const int64_t index = int64_t{measure} * beatsPerMeasure_ * 2 + eighthInMeasure;
+        return index >= 0 && index < kEighthCapacity ? static_cast<int>(index) : -1;
     }
 
     [[nodiscard]] int32_t Cell(int eighth, int cell) const;

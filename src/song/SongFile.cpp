@@ -321,7 +321,7 @@ Result<CSongData> ParseSongImage(std::span<const uint8_t> bytes, uint64_t fileSi
     // A song that cannot be edited is refused rather than repaired into something else.
     if (measureCount <= 0) return ReportAndFail(SongReport(kSongFileBadMeasureCount));
     if (beats != 3 && beats != 4) return ReportAndFail(SongReport(kSongFileBadBeats));
-    if (measureCount * beats > kBeatCapacity) return ReportAndFail(SongReport(kSongFileBadMeasureCount));
+    if (measureCount > kBeatCapacity / beats) return ReportAndFail(SongReport(kSongFileBadMeasureCount));
     if (key < 0 || key >= kKeyCount) {
         ReportError(SongReport(kSongFileBadKey));
         key = 0;
@@ -375,11 +375,8 @@ Result<CSongData> ParseSongImage(std::span<const uint8_t> bytes, uint64_t fileSi
     // The added ninth was once written "9".
     for (int beat = 0; beat < song.BeatCount(); ++beat) {
         std::string& name = song.MutableChord(beat).name;
-        if (name.size() >= 2 && name[1] == '9') {
-            name = name.substr(0, 1) + "add9";
-        } else if (name.size() >= 3 && name[2] == '9') {
-            name = name.substr(0, 2) + "add9";
-        }
+        const size_t rootLength = name.size() >= 2 && name[1] == '9' ? 1 : name.size() >= 3 && name[2] == '9' ? 2 : 0;
+        if (rootLength > 0) name.replace(rootLength, std::string::npos, "add9");
     }
     song.SetKeyChord(key);
     return song;
