@@ -81,3 +81,33 @@ TEST(FilesTest, ContainsTextCutsThePatternAtItsStar) {
 
 }  // namespace
 }  // namespace tonkura
+
+#include "common/CPersistentBlock.h"
+
+namespace tonkura {
+namespace {
+
+TEST(PersistentBlockTest, ReadsDefaultsOrTheFileAndWritesBack) {
+    test::CTemporaryFolder folder;
+    const std::string path = folder.File("setup.ini");
+    const std::array<uint8_t, 4> defaults{1, 2, 3, 4};
+    std::array<uint8_t, 4> record{};
+    {
+        CPersistentBlock block(path, record, defaults);
+        EXPECT_EQ(record, defaults);  // no file yet
+        record[0] = 9;
+    }
+    EXPECT_EQ(folder.Read("setup.ini"), (std::vector<uint8_t>{9, 2, 3, 4}));
+
+    folder.Write("setup.ini", {7, 7});
+    test::CRecordingReportSink sink;
+    {
+        CPersistentBlock block(path, record, defaults);
+        EXPECT_EQ(record, (std::array<uint8_t, 4>{7, 7, 3, 4}));  // the short file's part, then defaults
+        EXPECT_TRUE(sink.Has("GENE", kGeneDataTooLarge));
+    }
+    EXPECT_EQ(folder.Read("setup.ini").size(), 4u);
+}
+
+}  // namespace
+}  // namespace tonkura
