@@ -1,0 +1,38 @@
+#include <cstdio>
+#include <string>
+
+#include "Backends.h"
+#include "cli/CliCommon.h"
+#include "espeak/CEspeakEngine.h"
+#include "speech/AudioFormat.h"
+
+namespace tonkura::cli {
+
+int DevicesCommand(const Arguments& arguments) {
+    if (!arguments.empty()) return Usage("tonkura devices");
+    CStderrReportSink sink;
+
+    std::printf("MIDI outputs:\n");
+    CMidiOutputs outputs;
+    const auto names = outputs.OutputNames();
+    for (size_t i = 0; i < names.size(); ++i) std::printf("  %s%s\n", names[i].c_str(), i == 0 ? " (default)" : "");
+    if (names.empty()) std::printf("  (none)\n");
+
+    const auto audio = OpenAudioOutput();
+    std::printf("Audio output:\n  %s\n", audio ? audio->Name().c_str() : "(none)");
+
+    std::printf("Voices:\n");
+    if (auto engine = CEspeakEngine::Create(std::make_unique<CNullAudioOut>(), nullptr)) {
+        for (const VoiceInfo& voice : engine->Voices()) {
+            std::printf("  %s\t%s\n", voice.id.c_str(), voice.description.c_str());
+        }
+    } else {
+        std::printf("  (none)\n");
+    }
+
+    std::printf("Audio output formats:\n");
+    for (const OutputFormatItem& item : OutputFormats()) std::printf("  %d\t%s\n", item.value, item.text.c_str());
+    return 0;
+}
+
+}  // namespace tonkura::cli

@@ -1,0 +1,56 @@
+#include "Backends.h"
+
+#include "alsa/AlsaBackends.h"
+#include "espeak/CEspeakEngine.h"
+#include "espeak/CMecabReader.h"
+#include "fluidsynth/FluidSynthBackend.h"
+#include "speechd/CSpeechdEngine.h"
+
+namespace tonkura {
+
+CMidiOutputs::CMidiOutputs(std::string soundfont) {
+    providers_.push_back(std::make_unique<CFluidSynthProvider>(soundfont.empty() ? kDefaultSoundfont : soundfont));
+    providers_.push_back(std::make_unique<CAlsaSeqProvider>());
+}
+
+CMidiOutputs::~CMidiOutputs() = default;
+
+std::vector<std::string> CMidiOutputs::OutputNames() {
+    std::vector<std::string> names;
+    for (auto& provider : providers_) {
+        for (auto& name : provider->OutputNames()) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::unique_ptr<IMidiOut> CMidiOutputs::Open(const std::string& name) {
+    for (auto& provider : providers_) {
+        const auto names = provider->OutputNames();
+        if (names.empty()) continue;
+        if (name.empty()) return provider->Open(names.front());
+        for (const auto& candidate : names) {
+            if (candidate == name || candidate.find(name) != std::string::npos) return provider->Open(candidate);
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<IAudioOut> OpenAudioOutput() { return OpenAlsaPcm("default"); }
+
+std::vector<std::string> SpeechEngineNames() { return {"espeak-ng", "speech-dispatcher"}; }
+
+std::unique_ptr<ISpeechEngine> CreateSpeechEngine(const std::string& name, std::unique_ptr<IAudioOut> audio) {
+    if (name == "speech-dispatcher" || name == "speechd") return OpenSpeechdEngine();
+    if (!name.empty() && name != "espeak-ng") return nullptr;
+    if (!audio) audio = OpenAudioOutput();
+    if (!audio) return nullptr;
+    return CEspeakEngine::Create(std::move(audio), CMecabReader::Create());
+}
+
+std::unique_ptr<IMixer> OpenMixer() {
+    auto mixer = OpenAlsaMixer();
+    if (!mixer) return std::make_unique<CNullMixer>();
+    return mixer;
+}
+
+}  // namespace tonkura

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "player/CMidiOut.h"
+#include "player/IMidiOut.h"
+#include "speech/CMixerUty.h"
+#include "speech/IAudioOut.h"
+#include "speech/ISpeechEngine.h"
+
+namespace tonkura {
+
+// Every MIDI output of this machine: the embedded synth first (the default), then the
+// sequencer's ports.
+class CMidiOutputs final : public IMidiOutProvider {
+public:
+    explicit CMidiOutputs(std::string soundfont = {});
+    ~CMidiOutputs() override;
+    [[nodiscard]] std::vector<std::string> OutputNames() override;
+    [[nodiscard]] std::unique_ptr<IMidiOut> Open(const std::string& name) override;
+
+private:
+    std::vector<std::unique_ptr<IMidiOutProvider>> providers_;
+};
+
+// The audio output for speech and beeps; nothing when there is no sound device.
+[[nodiscard]] std::unique_ptr<IAudioOut> OpenAudioOutput();
+
+// The engine of that name ("espeak-ng", the default, or "speech-dispatcher") speaking on
+// the audio output; nothing (and no report: the speech front says it once) when it cannot
+// start or there is nowhere to speak.
+[[nodiscard]] std::unique_ptr<ISpeechEngine> CreateSpeechEngine(const std::string& name = {},
+                                                                 std::unique_ptr<IAudioOut> audio = nullptr);
+[[nodiscard]] std::vector<std::string> SpeechEngineNames();
+
+// The system mixer, or the null mixer.
+[[nodiscard]] std::unique_ptr<IMixer> OpenMixer();
+
+}  // namespace tonkura

@@ -1,0 +1,112 @@
+#include "player/CPlayControl.h"
+
+#include "common/GeneralErrors.h"
+
+namespace tonkura {
+
+CPlayControl::CPlayControl(OutputOpener openOutput) : openOutput_(std::move(openOutput)) {}
+
+CPlayControl::~CPlayControl() { Stop(); }
+
+bool CPlayControl::ThreadDone() const {
+    std::lock_guard lock(mutex_);
+    return threadDone_;
+}
+
+bool CPlayControl::WaitThreadDone(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [this] { return threadDone_; });
+}
+
+void CPlayControl::JoinFinished() {
+    if (thread_.joinable()) thread_.join();
+    song_.reset();
+}
+
+Status CPlayControl::Play(PlaySong song, uint32_t startOffset, EndCallback endCallback,
+                          PlayEventCallback eventCallback, StartMode mode) {
+    if (eventCallback) eventCallback(0, startOffset, nullptr);
+
+    if (!WaitThreadDone(std::chrono::seconds(5))) {
+        {
+            std::lock_guard lock(mutex_);
+            stopRequest_ = true;
+        }
+        changed_.notify_all();
+        if (!WaitThreadDone(std::chrono::seconds(5))) {
+            // Starting beside a thread that still uses the output would play two songs at once.
+            return ReportAndFail(GeneralReport(kGenePerformanceDropped));
+        }
+    }
+    JoinFinished();
+
+    {
+        std::lock_guard lock(mutex_);
+        song_ = std::make_unique<PlaySong>(std::move(song));
+        startOffset_ = startOffset;
+        mode_ = mode;
+        endCallback_ = std::move(endCallback);
+        eventCallback_ = std::move(eventCallback);
+        threadDone_ = false;
+        started_ = false;
+        stopRequest_ = false;
+    }
+    thread_ = std::thread([this] { Run(); });
+
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return started_ || threadDone_; });
+    return Status::Ok();
+}
+
+void CPlayControl::Run() {
+    std::unique_ptr<CMidiOut> out = openOutput_ ? openOutput_() : nullptr;
+    if (!out || !out->HasHandle()) {
+        if (endCallback_) endCallback_();
+        {
+            std::lock_guard lock(mutex_);
+            threadDone_ = true;
+        }
+        changed_.notify_all();
+        return;
+    }
+
+    CPlayerCore core(*out, eventCallback_);
+    core.Start(*song_, startOffset_, PlayClock::now(), mode_);
+    {
+        std::lock_guard lock(mutex_);
+        started_ = true;
+    }
+    changed_.notify_all();
+
+    std::optional<PlayTime> due = core.NextDue();
+    while (core.Playing()) {
+        {
+            std::unique_lock lock(mutex_);
+            if (due) {
+                changed_.wait_until(lock, *due, [this] { return stopRequest_; });
+            }
+            if (stopRequest_) core.RequestStop();
+        }
+        due = core.Advance(PlayClock::now());
+    }
+    if (!core.Stopped() && endCallback_) endCallback_();
+
+    out->Close();
+    out.reset();
+    {
+        std::lock_guard lock(mutex_);
+        threadDone_ = true;
+    }
+    changed_.notify_all();
+}
+
+void CPlayControl::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopRequest_ = true;
+    }
+    changed_.notify_all();
+    JoinFinished();
+}
+
+}  // namespace tonkura

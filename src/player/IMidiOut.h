@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tonkura {
+
+// The moment a message is meant to sound, on the steady clock. Outputs that can schedule
+// (the embedded synth, a sequencer queue) apply it there; others send at once.
+using MidiTime = std::chrono::steady_clock::time_point;
+
+// A MIDI output port: channel messages and complete system-exclusive messages.
+// Safe to call from the player thread and the guide-sound timer thread at once.
+class IMidiOut {
+public:
+    virtual ~IMidiOut() = default;
+    // False for the null output: nothing is sent anywhere.
+    [[nodiscard]] virtual bool IsOpen() const = 0;
+    // One channel message of one to three bytes (status first).
+    virtual bool SendShort(std::span<const uint8_t> bytes, MidiTime when) = 0;
+    // One system-exclusive message, F0 .. F7 as it goes on the wire.
+    virtual bool SendLong(std::span<const uint8_t> bytes, MidiTime when) = 0;
+    // Silences every channel and returns the port to its power-on state.
+    virtual bool Reset() = 0;
+    // After Close nothing more is sent; closing twice does nothing.
+    virtual bool Close() = 0;
+    [[nodiscard]] virtual std::string Name() const = 0;
+};
+
+// The output used when no device can be opened: accepts everything, sends nothing.
+class CNullMidiOut final : public IMidiOut {
+public:
+    [[nodiscard]] bool IsOpen() const override { return false; }
+    bool SendShort(std::span<const uint8_t>, MidiTime) override { return true; }
+    bool SendLong(std::span<const uint8_t>, MidiTime) override { return true; }
+    bool Reset() override { return true; }
+    bool Close() override { return true; }
+    [[nodiscard]] std::string Name() const override { return "null"; }
+};
+
+// Opens outputs by name; the empty name is the default output ("MIDI mapper").
+class IMidiOutProvider {
+public:
+    virtual ~IMidiOutProvider() = default;
+    [[nodiscard]] virtual std::vector<std::string> OutputNames() = 0;
+    // Nothing when the output cannot be opened; the caller reports.
+    [[nodiscard]] virtual std::unique_ptr<IMidiOut> Open(const std::string& name) = 0;
+};
+
+}  // namespace tonkura

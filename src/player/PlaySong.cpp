@@ -1,0 +1,22 @@
+#include "player/PlaySong.h"
+
+namespace tonkura {
+
+void PlaySong::AddShort(uint32_t tick, uint8_t status, uint8_t data1, uint8_t data2) {
+    events.push_back(PlayEvent{tick, status, data1, data2, 0, 0});
+}
+
+void PlaySong::AddLong(uint32_t tick, uint8_t status, uint8_t metaType, std::span<const uint8_t> bytes) {
+    const auto offset = static_cast<uint32_t>(data.size());
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    events.push_back(PlayEvent{tick, status, metaType, 0, offset, static_cast<uint32_t>(bytes.size())});
+}
+
+void PlaySong::AddTempo(uint32_t tick, uint32_t microsecondsPerQuarter) {
+    const uint8_t bytes[3] = {static_cast<uint8_t>(microsecondsPerQuarter >> 16),
+                              static_cast<uint8_t>(microsecondsPerQuarter >> 8),
+                              static_cast<uint8_t>(microsecondsPerQuarter)};
+    AddLong(tick, 0xFF, kPlayMetaTempo, bytes);
+}
+
+}  // namespace tonkura
