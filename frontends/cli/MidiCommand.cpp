@@ -14,6 +14,27 @@
 namespace tonkura::cli {
 namespace {
 
+// Prints every report; remembers whether any said the input was faulty, as against a
+// remark about the music in it (several master volumes, a master volume put in).
+class CMidiReportSink : public IReportSink {
+public:
+    CMidiReportSink() { SetReportSink(this); }
+    ~CMidiReportSink() override { SetReportSink(nullptr); }
+    CMidiReportSink(const CMidiReportSink&) = delete;
+    CMidiReportSink& operator=(const CMidiReportSink&) = delete;
+    void Deliver(const Report& report) override {
+        std::fprintf(stderr, "%s\n", report.Line().c_str());
+        const bool remark = (report.tag == "MDTK" && report.code == kMdtkSeveralMasterVolumes) ||
+                            (report.tag == "M1DT" &&
+                             (report.code == kM1dtSeveralMasterVolumes || report.code == kM1dtMasterVolumeAdded));
+        if (!remark) faulty_ = true;
+    }
+    [[nodiscard]] bool Faulty() const { return faulty_; }
+
+private:
+    bool faulty_ = false;
+};
+
 // The inspection tools look at files of any size a machine can hold; copying works within
 // the program's own buffer.
 constexpr size_t kInspectLimit = 256u << 20;
@@ -75,7 +96,7 @@ std::vector<uint8_t> DumpBytes(const CMidiEvent& event) {
 }
 
 int Dump(const std::string& path) {
-    CStderrReportSink sink;
+    CMidiReportSink sink;
     FileTracks file;
     if (!ReadTracks(path, file)) return 1;
     std::printf("{\"format\":%d,\"division\":%d,\"tracks\":%d}\n", file.header.format, file.header.division,
@@ -91,11 +112,11 @@ int Dump(const std::string& path) {
             std::fputs(line.c_str(), stdout);
         }
     }
-    return sink.AnyReport() ? 1 : 0;
+    return sink.Faulty() ? 1 : 0;
 }
 
 int Stat(const std::string& path) {
-    CStderrReportSink sink;
+    CMidiReportSink sink;
     FileTracks file;
     if (!ReadTracks(path, file)) return 1;
     int64_t events = 0;
@@ -126,15 +147,15 @@ int Stat(const std::string& path) {
                 ",\"ticks\":%" PRId64 ",\"seconds\":%.3f}\n",
                 file.header.format, file.header.division, static_cast<int>(file.tracks.size()), events, notes, length,
                 seconds);
-    return sink.AnyReport() ? 1 : 0;
+    return sink.Faulty() ? 1 : 0;
 }
 
 int Copy(const std::string& from, const std::string& to) {
-    CStderrReportSink sink;
+    CMidiReportSink sink;
     CMidiFormat1 song;
     if (!song.ReadFromFile(from)) return 1;
     if (!song.Save(to)) return 1;
-    return sink.AnyReport() ? 1 : 0;
+    return sink.Faulty() ? 1 : 0;
 }
 
 }  // namespace

@@ -41,7 +41,10 @@ Status CMidiFormat0::ReadLoadedBytes() {
     const std::optional<MidiFileHeader> header = ParseMidiHeader(data_);
     // The format-0 check is quiet; what is reported is why the file is not format 1 either,
     // and a file is tried as format 1 only when it is one.
-    if (!header) return ReportAndFail(Format1Report(kM1dtNotMidiFile));
+    if (!header) {
+        MakeEmpty();
+        return ReportAndFail(Format1Report(kM1dtNotMidiFile));
+    }
     if (header->format == 1) {
         CMidiFormat1 song(capacity_);
         Status read = song.ReadFromBytes(data_, false);
