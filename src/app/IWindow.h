@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tonkura {
+
+// One item of a settings combo box: the text shown and the value it stands for.
+struct ComboItem {
+    std::string text;
+    int data = 0;
+};
+
+// What the controller needs of its window: the guide boxes, the settings controls and the
+// system-wide hot keys. The controller calls it on the window thread only. Texts are UTF-8.
+class IWindow {
+public:
+    virtual ~IWindow() = default;
+
+    // "ガイド内容": the last text spoken.
+    virtual void SetGuideContent(std::string_view text) = 0;
+    // "ガイドショートカット": the name of the status hot key.
+    virtual void SetGuideShortcut(std::string_view text) = 0;
+
+    // Settings controls. The window reports the user's changes back through the controller's
+    // On... operations; values set here must not be reported back.
+    virtual void SetVoiceItems(const std::vector<std::string>& names, int selected) = 0;
+    virtual void SetFormatItems(const std::vector<std::string>& names, int selected) = 0;
+    virtual void SetRate(int rate) = 0;        // slider -10..10
+    virtual void SetVolume(int volume) = 0;    // slider 0..100
+    virtual void SetDataFolder(std::string_view path) = 0;
+    virtual void SetShortcutFile(std::string_view path) = 0;
+    virtual void SetChordDelay(int delayInMs) = 0;  // up-down 0..100
+    // The three combos select the item whose data equals selectedData.
+    virtual void SetReadingModeItems(const std::vector<ComboItem>& items, int selectedData) = 0;
+    virtual void SetRestSoundItems(const std::vector<ComboItem>& items, int selectedData) = 0;
+    virtual void SetBeatSoundItems(const std::vector<ComboItem>& items, int selectedData) = 0;
+
+    // True while the window is the active one, so keys reach the program.
+    [[nodiscard]] virtual bool IsActive() const = 0;
+
+    // System-wide hot key: id 0 is the status key, id 1 only tests whether a key is free.
+    // False when the key belongs to other software or cannot be grabbed at all.
+    virtual bool RegisterHotKey(int id, uint32_t virtualKey, bool ctrl, bool shift, bool alt) = 0;
+    virtual void UnregisterHotKey(int id) = 0;
+
+    // Ends the window (the exit command); the window then shuts the controller down.
+    virtual void Close() = 0;
+};
+
+}  // namespace tonkura

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/IWindow.h"
+
+namespace tonkura {
+
+// The settings kept in "setup.ini" (paths UTF-8 here, CP932 in the file).
+struct GuideSettings {
+    int32_t speechRate = 0;
+    int32_t speechVolume = 100;
+    std::string dataFolder;
+    std::string shortcutFile;
+    uint32_t readingMode = 0;  // 0 full, 1 abbreviated
+    int32_t chordDelayInMs = 100;
+    int32_t restSound = 37;
+    int32_t beatSound = 35;
+    std::array<uint8_t, 128> reserved{};
+    bool operator==(const GuideSettings&) const = default;
+};
+
+// The file's layout, little-endian.
+inline constexpr size_t kSettingsFileSize = 672;
+inline constexpr size_t kSettingsPathField = 260;
+namespace settings_offset {
+inline constexpr size_t kRate = 0;
+inline constexpr size_t kVolume = 4;
+inline constexpr size_t kDataFolder = 8;
+inline constexpr size_t kShortcutFile = 268;
+inline constexpr size_t kReadingMode = 528;
+inline constexpr size_t kChordDelay = 532;
+inline constexpr size_t kRestSound = 536;
+inline constexpr size_t kBeatSound = 540;
+inline constexpr size_t kReserved = 544;
+}  // namespace settings_offset
+static_assert(settings_offset::kReserved + 128 == kSettingsFileSize);
+static_assert(settings_offset::kShortcutFile + kSettingsPathField == settings_offset::kReadingMode);
+
+inline constexpr int kMinDrumNote = 35;
+inline constexpr int kMaxDrumNote = 81;
+inline constexpr int kMaxChordDelayInMs = 100;
+
+using SettingsBytes = std::array<uint8_t, kSettingsFileSize>;
+[[nodiscard]] SettingsBytes EncodeSettings(const GuideSettings& settings);
+// Fields outside their ranges (reading mode, chord delay, drum notes) and paths without a
+// terminator take the value of defaults.
+[[nodiscard]] GuideSettings DecodeSettings(std::span<const uint8_t, kSettingsFileSize> bytes,
+                                           const GuideSettings& defaults);
+
+// The General MIDI percussion sounds the rest and beat sound combos offer (notes 35..81).
+[[nodiscard]] const std::vector<ComboItem>& DrumSoundItems();
+[[nodiscard]] std::string_view DrumSoundName(int note);
+[[nodiscard]] const std::vector<ComboItem>& ReadingModeItems();
+
+}  // namespace tonkura
