@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+
+#include "player/CPlayControl.h"
+#include "support/RecordingMidiOut.h"
+#include "support/RecordingReportSink.h"
+
+namespace tonkura {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Notes of 60 + i every 12 ticks at 120 beats per minute (62.5 ms apart).
+PlaySong Song(int notes) {
+    PlaySong song;
+    song.AddTempo(0, 500000);
+    for (int i = 0; i < notes; ++i) {
+        const auto tick = static_cast<uint32_t>(i * 12);
+        song.AddShort(tick, 0x90, static_cast<uint8_t>(60 + i), 100);
+        song.AddShort(tick + 6, 0x80, static_cast<uint8_t>(60 + i), 0);
+    }
+    return song;
+}
+
+class CPlayControlTest : public ::testing::Test {
+protected:
+    CPlayControlTest()
+        : control_([this] { return std::make_unique<CMidiOut>(provider_); }) {}
+
+    CPlayControl::EndCallback OnEnd() {
+        return [this] {
+            std::lock_guard lock(mutex_);
+            ++ends_;
+            ended_.notify_all();
+        };
+    }
+    bool WaitEnd() {
+        std::unique_lock lock(mutex_);
+        return ended_.wait_for(lock, 10s, [this] { return ends_ > 0; });
+    }
+    int Ends() {
+        std::lock_guard lock(mutex_);
+        return ends_;
+    }
+    static int NoteOns(const test::CMidiLog& log) {
+        int count = 0;
+        for (const auto& bytes : log.Bytes()) count += (bytes[0] & 0xF0) == 0x90 ? 1 : 0;
+        return count;
+    }
+
+    test::CRecordingMidiProvider provider_;
+    CPlayControl control_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    int ends_ = 0;
+};
+
+TEST_F(CPlayControlTest, ASongPlaysToItsEndInOrderAndSaysSoOnce) {
+    std::vector<uint32_t> announced;
+    ASSERT_TRUE(control_.Play(Song(4), 768, OnEnd(), [&](size_t, uint32_t position, const PlayEvent* event) {
+        if (event == nullptr) announced.push_back(position);
+    }));
+    ASSERT_TRUE(WaitEnd());
+    ASSERT_TRUE(control_.WaitThreadDone(5s));
+    EXPECT_EQ(announced, (std::vector<uint32_t>{768}));
+    EXPECT_EQ(Ends(), 1);
+    const auto logs = provider_.Logs();
+    ASSERT_EQ(logs.size(), 1u);
+    const auto messages = logs[0]->Messages();
+    EXPECT_EQ(NoteOns(*logs[0]), 4);
+    for (size_t i = 1; i < messages.size(); ++i) EXPECT_LE(messages[i - 1].when, messages[i].when);
+    // Each message went out no earlier than its time.
+    for (const auto& message : messages) EXPECT_GE(message.sentAt, message.when);
+    EXPECT_TRUE(logs[0]->Closed());
+}
+
+TEST_F(CPlayControlTest, StopEndsThePlaybackWithoutTheEndCallback) {
+    ASSERT_TRUE(control_.Play(Song(200), 0, OnEnd(), {}));
+    std::this_thread::sleep_for(100ms);
+    control_.Stop();
+    EXPECT_TRUE(control_.ThreadDone());
+    EXPECT_EQ(Ends(), 0);
+    const auto log = provider_.Logs().front();
+    EXPECT_LT(NoteOns(*log), 200);
+    const auto sent = log->Bytes();
+    ASSERT_GE(sent.size(), 16u);
+    EXPECT_EQ(sent.back(), (std::vector<uint8_t>{0xBF, 123, 0}));
+    EXPECT_TRUE(log->Closed());
+}
+
+TEST_F(CPlayControlTest, AnOutputThatCannotOpenEndsThePlaybackAtOnce) {
+    test::CRecordingReportSink reports;
+    provider_.openFails = true;
+    ASSERT_TRUE(control_.Play(Song(4), 0, OnEnd(), {}));
+    ASSERT_TRUE(WaitEnd());
+    EXPECT_TRUE(control_.WaitThreadDone(5s));
+    EXPECT_TRUE(reports.Has("MDCT", kMdctOpenFailed));
+}
+
+TEST_F(CPlayControlTest, ANewPlayStopsTheRunningOneFirst) {
+    ASSERT_TRUE(control_.Play(Song(200), 0, OnEnd(), {}));
+    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(control_.Play(Song(2), 0, OnEnd(), {}));
+    ASSERT_TRUE(WaitEnd());
+    ASSERT_TRUE(control_.WaitThreadDone(5s));
+    const auto logs = provider_.Logs();
+    ASSERT_EQ(logs.size(), 2u);
+    // The first output was closed before the second playback sent anything.
+    EXPECT_TRUE(logs[0]->Closed());
+    EXPECT_LE(logs[0]->Messages().back().sentAt, logs[1]->Messages().front().sentAt);
+    EXPECT_EQ(Ends(), 1);
+}
+
+}  // namespace
+}  // namespace tonkura
