@@ -9,6 +9,7 @@ int MidiCommand(const Arguments& arguments);
 int PlayCommand(const Arguments& arguments);
 int SayCommand(const Arguments& arguments);
 int DevicesCommand(const Arguments& arguments);
+int ConsoleCommand(const Arguments& arguments);
 }  // namespace tonkura::cli
 
 namespace {
@@ -26,6 +27,7 @@ constexpr Subcommand kSubcommands[] = {
     {"play", tonkura::cli::PlayCommand, "play FILE.mid [--output NAME] [--soundfont SF2] [--wav OUT.wav]   play or render"},
     {"say", tonkura::cli::SayCommand, "say [--voice V] [--rate R] [--volume V] [--format N] [--wav OUT.wav] [--reading] TEXT"},
     {"devices", tonkura::cli::DevicesCommand, "devices   MIDI outputs, voices, audio output formats"},
+    {"--console", tonkura::cli::ConsoleCommand, "--console [--program-folder DIR] [--midi-log FILE]   the program on a text console"},
 };
 
 int PrintHelp() {

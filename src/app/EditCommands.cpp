@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/CGuideDlg.h"
-#include "chords/CChordTones.h"
+#include "app/ChordSounds.h"
 #include "chords/ChordTables.h"
 
 namespace tonkura {
@@ -86,7 +86,7 @@ void CGuideDlg::ChangeChord(int rootIndex, int qualityIndex, int qualityStep) {
     const int end = song_.beatsPerMeasure() * (k / song_.beatsPerMeasure() + 1);
     for (int j = k; j < end && song_.Chord(j).name == old; ++j) song_.MutableChord(j).name = chord;
     SpeakText(ChordSpokenName(k));
-    sounds_.PlayChord(CChordTones(chord).Packed(), false);
+    sounds_.PlayChord(ChordTonesOf(chord), false);
 }
 
 void CGuideDlg::ChangeChordDelay(int step) {

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "app/CGuideDlg.h"
-#include "chords/CChordTones.h"
+#include "app/ChordSounds.h"
 #include "chords/ChordTables.h"
 
 namespace tonkura {
@@ -61,7 +61,7 @@ void CGuideDlg::ReadPosition() {
     const int b = song_.beatsPerMeasure();
     const double length = cell < 2 ? song_.NoteLength(eighth / 2 / b, eighth % (2 * b), cell) : 0.5;
     sounds_.AuditionCell(value, eighth, cell, length, song_.PreviousSounding(eighth, cell, true));
-    if (row % kRowsPerBeat == 0) sounds_.PlayChord(CChordTones(song_.Chord(eighth / 2).name).Packed(), true);
+    if (row % kRowsPerBeat == 0) sounds_.PlayChord(ChordTonesOf(song_.Chord(eighth / 2).name), true);
 }
 
 void CGuideDlg::Move(int kind, int step) {

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "app/Commands.h"
+#include "app/KeyNames.h"
+#include "common/GeneralErrors.h"
+#include "support/RecordingReportSink.h"
+
+namespace tonkura {
+namespace {
+
+std::vector<uint32_t> Ids(const std::vector<ShortcutEntry>& entries) {
+    std::vector<uint32_t> ids;
+    for (const ShortcutEntry& e : entries) ids.push_back(e.commandId);
+    return ids;
+}
+
+TEST(CommandTableTest, TablesHaveTheirSizesAndEveryCommandAKey) {
+    EXPECT_EQ(CommandTable().size(), 148u);
+    const std::vector<ShortcutEntry>& builtIn = BuiltInShortcuts();
+    ASSERT_EQ(builtIn.size(), 149u);
+    for (const CommandInfo& info : CommandTable()) {
+        if (info.commandId == 0) continue;
+        EXPECT_TRUE(std::any_of(builtIn.begin(), builtIn.end(),
+                                [&](const ShortcutEntry& e) { return e.commandId == info.commandId; }))
+            << info.commandId;
+        EXPECT_NE(FindGroup(info.groupCode), nullptr) << info.commandId;
+    }
+    std::set<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>> keys;
+    for (const ShortcutEntry& e : builtIn) {
+        EXPECT_TRUE(keys.insert({e.virtualKey, e.ctrl, e.shift, e.alt}).second) << "duplicate key of " << e.commandId;
+    }
+}
+
+TEST(CommandTableTest, BuiltInOrderDiffersFromTheTableWhereItShould) {
+    const std::vector<uint32_t> ids = Ids(BuiltInShortcuts());
+    auto index = [&](uint32_t id) { return std::find(ids.begin(), ids.end(), id) - ids.begin(); };
+    EXPECT_EQ(ids.front(), 1u);
+    EXPECT_LT(index(267), index(265));
+    EXPECT_EQ(index(264) + 1, index(267));
+    EXPECT_LT(index(1557), index(1556));
+    // Shift+Delete inserts and Shift+Insert deletes, right after the Delete entry.
+    const auto del = static_cast<size_t>(index(1794));
+    EXPECT_EQ(BuiltInShortcuts()[del + 1], (ShortcutEntry{1793, 0, 1, 0, vk::kDelete, ""}));
+    EXPECT_EQ(BuiltInShortcuts()[del + 2], (ShortcutEntry{1794, 0, 1, 0, vk::kInsert, ""}));
+}
+
+TEST(CommandTableTest, ShortcutFileHasTheRecordLayout) {
+    const std::vector<uint8_t> bytes = EncodeShortcutFile(BuiltInShortcuts());
+    ASSERT_EQ(bytes.size(), 41128u);
+    EXPECT_EQ((std::vector<uint8_t>(bytes.begin(), bytes.begin() + 24)),
+              (std::vector<uint8_t>{149, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x70, 0, 0, 0}));
+    // Entry 9 is Ctrl+Q with its hint in CP932: "クイットのQ".
+    const size_t quit = 4 + 8 * kShortcutRecordSize;
+    EXPECT_EQ(bytes[quit], 9);
+    EXPECT_EQ(bytes[quit + 16], 'Q');
+    const std::vector<uint8_t> hint(bytes.begin() + static_cast<long>(quit) + 20, bytes.begin() + static_cast<long>(quit) + 32);
+    EXPECT_EQ(hint, (std::vector<uint8_t>{0x83, 0x4E, 0x83, 0x43, 0x83, 0x62, 0x83, 0x67, 0x82, 0xCC, 'Q', 0}));
+    EXPECT_EQ(DecodeShortcutFile(bytes), BuiltInShortcuts());
+}
+
+TEST(CommandTableTest, ShortcutFileWithAWrongCountKeepsWholeRecordsAndReports) {
+    const std::vector<uint8_t> full = EncodeShortcutFile(BuiltInShortcuts());
+    struct Case {
+        const char* name;
+        uint32_t count;
+        size_t size;
+        size_t expected;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"exact", 3, 4 + 3 * kShortcutRecordSize, 3, false},
+        {"count beyond the size", 200, 4 + 3 * kShortcutRecordSize, 3, true},
+        {"half a record at the end", 3, 4 + 3 * kShortcutRecordSize + 100, 3, true},
+        {"count below the records", 2, 4 + 3 * kShortcutRecordSize, 2, true},
+        {"no count at all", 0, 2, 0, true},
+        {"empty table", 0, 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes(full.begin(), full.begin() + static_cast<long>(c.size));
+        if (bytes.size() >= 4) {
+            for (size_t i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(c.count >> (8 * i));
+        }
+        test::CRecordingReportSink sink;
+        const std::vector<ShortcutEntry> entries = DecodeShortcutFile(bytes);
+        EXPECT_EQ(entries.size(), c.expected);
+        EXPECT_EQ(sink.Has("GENE", kGeneFileSizeError), c.reported);
+    }
+}
+
+TEST(CommandTableTest, KeyNames) {
+    struct Case {
+        uint32_t key;
+        const char* spoken;
+        const char* menu;
+    };
+    const Case cases[] = {
+        {vk::kEscape, "エスケープ", "エスケープ"}, {vk::kSpace, "スペース", "スペース"},
+        {vk::kF1 + 4, "F5", "ファンクション5"},    {vk::kOemPlus, ";", ";"},
+        {vk::kOem1, ":", ":"},                     {vk::kHome, "ホーム", "ホーム"},
+        {vk::kReturn, "エンター", "エンター"},     {vk::kDelete, "ディレート", "ディレート"},
+        {vk::kOem3, "アットマーク", "アットマーク"}, {'Q', "Q", "Q"},
+        {'7', "7", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(SpokenKeyName(c.key), c.spoken);
+        EXPECT_EQ(MenuKeyName(c.key), c.menu);
+    }
+}
+
+TEST(CommandTableTest, ConsoleKeyNamesParse) {
+    struct Case {
+        const char* text;
+        uint32_t key;
+        bool ctrl, shift, alt;
+    };
+    const Case cases[] = {
+        {"F", 'F', false, false, false},         {"4", '4', false, false, false},
+        {"Ctrl+L", 'L', true, false, false},     {"Shift+Down", vk::kDown, false, true, false},
+        {"Alt+K", 'K', false, false, true},      {"Ctrl+Alt+A", 'A', true, false, true},
+        {"Space", vk::kSpace, false, false, false}, {"Enter", vk::kReturn, false, false, false},
+        {"Esc", vk::kEscape, false, false, false},  {"Alt", vk::kMenu, false, false, true},
+        {"ctrl+f1", vk::kF1, true, false, false},  {";", vk::kOemPlus, false, false, false},
+        {"Shift+]", vk::kOem6, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<KeyStroke> key = ParseKeyStroke(c.text);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->virtualKey, c.key);
+        EXPECT_EQ(key->ctrl, c.ctrl);
+        EXPECT_EQ(key->shift, c.shift);
+        EXPECT_EQ(key->alt, c.alt);
+        EXPECT_EQ(ParseKeyStroke(KeyStrokeName(*key))->virtualKey, c.key);
+    }
+    for (const char* bad : {"", "Ctrl+", "Hyper+A", "F13", "Foo"}) EXPECT_FALSE(ParseKeyStroke(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace tonkura

@@ -1,0 +1,126 @@
+#include <gmock/gmock.h>
+
+#include "AppTestSupport.h"
+#include "app/Settings.h"
+#include "common/GeneralErrors.h"
+
+namespace tonkura::test {
+namespace {
+
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
+    return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
+           static_cast<uint32_t>(bytes[offset + 2]) << 16 | static_cast<uint32_t>(bytes[offset + 3]) << 24;
+}
+
+void PutU32(SettingsBytes& bytes, size_t offset, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+GuideSettings Sample() {
+    GuideSettings settings;
+    settings.speechRate = -4;
+    settings.speechVolume = 55;
+    settings.dataFolder = "/home/user/曲";
+    settings.shortcutFile = "/home/user/keys.dat";
+    settings.readingMode = 1;
+    settings.chordDelayInMs = 20;
+    settings.restSound = 81;
+    settings.beatSound = 40;
+    settings.reserved[5] = 7;
+    return settings;
+}
+
+TEST(SettingsRecordTest, FieldsLieAtTheirOffsets) {
+    const SettingsBytes bytes = EncodeSettings(Sample());
+    const std::vector<uint8_t> v(bytes.begin(), bytes.end());
+    EXPECT_EQ(static_cast<int32_t>(U32At(v, 0)), -4);
+    EXPECT_EQ(U32At(v, 4), 55u);
+    // "曲" in CP932, then the terminator.
+    EXPECT_EQ((std::vector<uint8_t>(v.begin() + 8 + 11, v.begin() + 8 + 14)), (std::vector<uint8_t>{0x8B, 0xC8, 0}));
+    EXPECT_EQ(v[268], '/');
+    EXPECT_EQ(U32At(v, 528), 1u);
+    EXPECT_EQ(U32At(v, 532), 20u);
+    EXPECT_EQ(U32At(v, 536), 81u);
+    EXPECT_EQ(U32At(v, 540), 40u);
+    EXPECT_EQ(v[544 + 5], 7);
+    EXPECT_EQ(DecodeSettings(bytes, GuideSettings{}), Sample());
+}
+
+TEST(SettingsRecordTest, ValuesOutsideTheirRangesTakeTheDefaults) {
+    GuideSettings defaults;
+    defaults.dataFolder = "/default/data";
+    defaults.shortcutFile = "/default/shortcut.dat";
+    struct Case {
+        const char* name;
+        size_t offset;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"chord delay above 100", settings_offset::kChordDelay, 101},
+        {"negative chord delay", settings_offset::kChordDelay, 0xFFFFFFFF},
+        {"rest sound below the drums", settings_offset::kRestSound, 34},
+        {"beat sound above the drums", settings_offset::kBeatSound, 82},
+        {"reading mode 2", settings_offset::kReadingMode, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsBytes bytes = EncodeSettings(Sample());
+        PutU32(bytes, c.offset, c.value);
+        GuideSettings expected = Sample();
+        if (c.offset == settings_offset::kChordDelay) expected.chordDelayInMs = defaults.chordDelayInMs;
+        if (c.offset == settings_offset::kRestSound) expected.restSound = defaults.restSound;
+        if (c.offset == settings_offset::kBeatSound) expected.beatSound = defaults.beatSound;
+        if (c.offset == settings_offset::kReadingMode) expected.readingMode = defaults.readingMode;
+        EXPECT_EQ(DecodeSettings(bytes, defaults), expected);
+    }
+    SettingsBytes unterminated = EncodeSettings(Sample());
+    std::fill_n(unterminated.begin() + settings_offset::kDataFolder, kSettingsPathField, uint8_t{'a'});
+    std::fill_n(unterminated.begin() + settings_offset::kShortcutFile, kSettingsPathField, uint8_t{'b'});
+    const GuideSettings read = DecodeSettings(unterminated, defaults);
+    EXPECT_EQ(read.dataFolder, defaults.dataFolder);
+    EXPECT_EQ(read.shortcutFile, defaults.shortcutFile);
+}
+
+using SettingsFileTest = CGuideFixture;
+
+TEST_F(SettingsFileTest, SettingsSurviveARestart) {
+    Press("Alt+Shift+X Alt+Shift+X Ctrl+Alt+R Ctrl+0 Ctrl+Alt+Shift+L");
+    guide->OnDataFolderChosen(folder.Path());
+    guide->Shutdown();
+    const std::vector<uint8_t> file = folder.Read("setup.ini");
+    ASSERT_EQ(file.size(), kSettingsFileSize);
+    EXPECT_EQ(U32At(file, settings_offset::kChordDelay), 98u);
+    EXPECT_EQ(U32At(file, settings_offset::kVolume), 79u);
+    Restart();
+    EXPECT_EQ(window.chordDelay, 98);
+    EXPECT_EQ(window.readingMode, 1);
+    EXPECT_EQ(window.restSound, 38);
+    EXPECT_EQ(window.volume, 79);
+    EXPECT_EQ(speech.volume, 79);  // the stored voice settings reach the voice at start-up
+    EXPECT_EQ(window.dataFolder, folder.Path());
+    Press("Ctrl+L");
+    EXPECT_EQ(Last(), "[1][1][1]　休符 Cメジャー");
+}
+
+TEST_F(SettingsFileTest, AShortFileIsReportedAndItsBytesUsed) {
+    guide.reset();
+    SettingsBytes bytes = EncodeSettings(Sample());
+    folder.Write("setup.ini", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8));
+    Restart();
+    EXPECT_TRUE(Said("GENE0100000A"));
+    EXPECT_EQ(window.rate, -4);
+    EXPECT_EQ(window.volume, 55);
+    EXPECT_EQ(window.chordDelay, 100);
+    EXPECT_EQ(window.shortcutFile, folder.File("shortcut.dat"));
+}
+
+TEST_F(SettingsFileTest, ChordDelayEditsCountOnlyAfterStartUp) {
+    guide->OnChordDelayEdited(42);
+    EXPECT_EQ(guide->Settings().chordDelayInMs, 42);
+    EXPECT_EQ(sounds.calls.back(), "settings 37 35 42");
+    guide->OnChordDelayEdited(101);
+    EXPECT_EQ(guide->Settings().chordDelayInMs, 42);
+}
+
+}  // namespace
+}  // namespace tonkura::test
