@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/CErrorChannel.h"
+#include "speech/CSharedText.h"
 #include "app/KeyNames.h"
 #include "common/CPersistentBlock.h"
 #include "common/Files.h"
@@ -54,7 +54,7 @@ CGuideDlg::CGuideDlg(GuideDlgSetup setup)
       documentsFolder_(std::move(setup.documentsFolder)),
       sleep_(std::move(setup.sleep)) {
     // From here on every module's reports are spoken.
-    errors_ = std::make_unique<CErrorChannel>([this] { events_.Post({ControllerEventKind::SharedText, 0, 0}); });
+    errors_ = std::make_unique<CSharedText>([this] { events_.Post({ControllerEventKind::SharedText, 0, 0}); });
 }
 
 CGuideDlg::~CGuideDlg() { Shutdown(); }

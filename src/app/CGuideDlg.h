@@ -19,7 +19,7 @@
 
 namespace tonkura {
 
-class CErrorChannel;
+class CSharedText;
 class CPersistentBlock;
 
 // What the controller is built with. The references must outlive it.
@@ -160,7 +160,7 @@ private:
     std::function<void(std::chrono::milliseconds)> sleep_;
 
     CEventQueue events_;
-    std::unique_ptr<CErrorChannel> errors_;
+    std::unique_ptr<CSharedText> errors_;
     GuideSettings settings_;
     std::array<uint8_t, kSettingsFileSize> settingsBytes_{};
     std::unique_ptr<CPersistentBlock> settingsFile_;

@@ -1,0 +1,163 @@
+// Key to spoken answer for the editing commands on a 256-measure song.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CGuideDlg.h"
+#include "app/KeyNames.h"
+
+namespace tonkura {
+namespace {
+
+class CQuietSpeech final : public ISpeechOutput {
+public:
+    void Speak(std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
+    [[nodiscard]] std::vector<std::string> VoiceNames() const override { return {}; }
+    [[nodiscard]] std::optional<size_t> SelectedVoice() const override { return std::nullopt; }
+    void SelectVoice(size_t) override {}
+    [[nodiscard]] std::vector<std::string> FormatNames() const override { return {}; }
+    [[nodiscard]] std::optional<size_t> SelectedFormat() const override { return std::nullopt; }
+    void SelectFormat(size_t) override {}
+    [[nodiscard]] int Rate() const override { return 0; }
+    [[nodiscard]] int Volume() const override { return 100; }
+    void SetRate(int) override {}
+    void SetVolume(int) override {}
+};
+
+class CQuietSounds final : public IGuideSoundOutput {
+public:
+    void SetSettings(int, int, int) override {}
+    void AuditionCell(int32_t, int, int, double, int32_t) override {}
+    void PlayChord(uint32_t, bool) override {}
+    void ProgramChange(int, int) override {}
+    void PlayDrum(int) override {}
+    void AuditionInstrument(int, int) override {}
+    void Beep(double, int) override {}
+};
+
+class CQuietWindow final : public IWindow {
+public:
+    void SetGuideContent(std::string_view) override {}
+    void SetGuideShortcut(std::string_view) override {}
+    void SetVoiceItems(const std::vector<std::string>&, int) override {}
+    void SetFormatItems(const std::vector<std::string>&, int) override {}
+    void SetRate(int) override {}
+    void SetVolume(int) override {}
+    void SetDataFolder(std::string_view) override {}
+    void SetShortcutFile(std::string_view) override {}
+    void SetChordDelay(int) override {}
+    void SetReadingModeItems(const std::vector<ComboItem>&, int) override {}
+    void SetRestSoundItems(const std::vector<ComboItem>&, int) override {}
+    void SetBeatSoundItems(const std::vector<ComboItem>&, int) override {}
+    [[nodiscard]] bool IsActive() const override { return true; }
+    bool RegisterHotKey(int, uint32_t, bool, bool, bool) override { return true; }
+    void UnregisterHotKey(int) override {}
+    void Close() override {}
+};
+
+struct Program {
+    std::string folder;
+    CQuietWindow window;
+    CQuietSpeech speech;
+    CQuietSounds sounds;
+    std::unique_ptr<CGuideDlg> guide;
+
+    Program() {
+        folder = (std::filesystem::temp_directory_path() / ("tonkura-bench-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(folder);
+        guide = std::make_unique<CGuideDlg>(GuideDlgSetup{window, speech, sounds, folder, folder, {}});
+        guide->Initialize();
+    }
+    ~Program() {
+        guide.reset();
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    void Press(const std::vector<KeyStroke>& keys) {
+        for (const KeyStroke& key : keys) guide->HandleKey(key.virtualKey, key.ctrl, key.shift, key.alt);
+        guide->DrainEvents();
+    }
+};
+
+std::vector<KeyStroke> Keys(const std::string& names) {
+    std::vector<KeyStroke> keys;
+    size_t at = 0;
+    while (at < names.size()) {
+        const size_t end = std::min(names.find(' ', at), names.size());
+        if (auto key = ParseKeyStroke(names.substr(at, end - at))) keys.push_back(*key);
+        at = end + 1;
+    }
+    return keys;
+}
+
+// A 256-measure song with the position in measure 128; then keys leaves the song as it was
+// (or only moves the position, which setup puts back between rounds).
+void EditingKeys(benchmark::State& state, const std::string& setup, const std::string& keys) {
+    Program program;
+    program.Press(Keys("Ctrl+N"));
+    for (int i = 0; i < 252; ++i) program.Press(Keys("Insert"));
+    const std::vector<KeyStroke> toMiddle = Keys("Home " + setup);
+    for (int i = 0; i < 127; ++i) program.Press(Keys("Right"));
+    const std::vector<KeyStroke> timed = Keys(keys);
+    int rounds = 0;
+    for (auto _ : state) {
+        program.Press(timed);
+        if (++rounds % 64 == 0) {
+            state.PauseTiming();
+            program.Press(toMiddle);
+            for (int i = 0; i < 127; ++i) program.Press(Keys("Right"));
+            state.ResumeTiming();
+        }
+    }
+    state.counters["perKey"] = benchmark::Counter(static_cast<double>(timed.size()),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+
+void BM_Pitch(benchmark::State& state) { EditingKeys(state, "", "F"); }
+void BM_Rest(benchmark::State& state) { EditingKeys(state, "", "0"); }
+void BM_PitchAndLength(benchmark::State& state) { EditingKeys(state, "", "F 4"); }
+void BM_ReadPosition(benchmark::State& state) { EditingKeys(state, "", "Ctrl+L"); }
+void BM_Moves(benchmark::State& state) {
+    EditingKeys(state, "", "Down Up Shift+Down Shift+Up Shift+Right Shift+Left Right Left Ctrl+Down Ctrl+Up");
+}
+void BM_SongEnds(benchmark::State& state) { EditingKeys(state, "", "End Home"); }
+void BM_ChordRootAndQuality(benchmark::State& state) { EditingKeys(state, "", "Alt+K Alt+F Alt+C Alt+Shift+C"); }
+void BM_InsertDelete(benchmark::State& state) { EditingKeys(state, "", "Insert Delete"); }
+void BM_CopyAndDeleteRange(benchmark::State& state) {
+    EditingKeys(state, "", "Ctrl+H Ctrl+Shift+H Ctrl+C Home Right Ctrl+H Ctrl+Shift+H Ctrl+D");
+}
+void BM_MoveRange(benchmark::State& state) { EditingKeys(state, "", "Home Ctrl+H Right Ctrl+Shift+H Ctrl+Shift+V"); }
+
+BENCHMARK(BM_Pitch)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Rest)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PitchAndLength)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadPosition)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Moves)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SongEnds)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChordRootAndQuality)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_InsertDelete)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CopyAndDeleteRange)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MoveRange)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Construction to the greeting, with the program folder already holding its files.
+void BM_StartUpToGreeting(benchmark::State& state) {
+    Program program;
+    for (auto _ : state) {
+        CGuideDlg guide(GuideDlgSetup{program.window, program.speech, program.sounds, program.folder, program.folder, {}});
+        guide.Initialize();
+        state.PauseTiming();
+        guide.Shutdown();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToGreeting)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace tonkura
