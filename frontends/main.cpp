@@ -10,6 +10,7 @@ int PlayCommand(const Arguments& arguments);
 int SayCommand(const Arguments& arguments);
 int DevicesCommand(const Arguments& arguments);
 int ConsoleCommand(const Arguments& arguments);
+int WindowCommand(const Arguments& arguments);
 }  // namespace tonkura::cli
 
 namespace {
@@ -27,6 +28,7 @@ constexpr Subcommand kSubcommands[] = {
     {"play", tonkura::cli::PlayCommand, "play FILE.mid [--output NAME] [--soundfont SF2] [--wav OUT.wav]   play or render"},
     {"say", tonkura::cli::SayCommand, "say [--voice V] [--rate R] [--volume V] [--format N] [--wav OUT.wav] [--reading] TEXT"},
     {"devices", tonkura::cli::DevicesCommand, "devices   MIDI outputs, voices, audio output formats"},
+    {"--window", tonkura::cli::WindowCommand, "--window [--program-folder DIR]   the program's window (also with no arguments)"},
     {"--console", tonkura::cli::ConsoleCommand, "--console [--program-folder DIR] [--midi-log FILE]   the program on a text console"},
 };
 
@@ -41,7 +43,10 @@ int PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return PrintHelp();
+    // No subcommand, or only a program folder: the window.
+    if (argc < 2 || std::string_view(argv[1]) == "--program-folder") {
+        return tonkura::cli::WindowCommand(tonkura::cli::Arguments(argv + 1, argv + argc));
+    }
     const std::string_view name = argv[1];
     for (const Subcommand& subcommand : kSubcommands) {
         if (subcommand.name == name) return subcommand.run(tonkura::cli::Arguments(argv + 2, argv + argc));
