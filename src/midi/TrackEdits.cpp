@@ -488,15 +488,15 @@ void Legato(CMidiTrack& track, int32_t maximum) {
         return;
     }
     const std::vector<int64_t> times = track.AbsoluteTimes();
-    for (int32_t k = 0; k < track.count(); ++k) {
-        if (!track[k].Is(EventKind::Note)) continue;
-        for (int32_t j = k + 1; j < track.count(); ++j) {
-            if (track[j].Is(EventKind::Note) || track[j].IsEndOfTrack()) {
-                const int64_t gap = times[static_cast<size_t>(j)] - times[static_cast<size_t>(k)];
-                track[k].duration = static_cast<int32_t>(std::min<int64_t>(gap, maximum));
-                break;
-            }
+    // Walking backwards keeps the time of the next Note or end-of-track at hand.
+    int64_t nextTime = -1;
+    for (int32_t k = track.count(); k-- > 0;) {
+        CMidiEvent& event = track[k];
+        const int64_t time = times[static_cast<size_t>(k)];
+        if (event.Is(EventKind::Note) && nextTime >= 0) {
+            event.duration = static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(nextTime - time, maximum)));
         }
+        if (event.Is(EventKind::Note) || event.IsEndOfTrack()) nextTime = time;
     }
 }
 
