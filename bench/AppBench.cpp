@@ -96,13 +96,14 @@ std::vector<KeyStroke> Keys(const std::string& names) {
     return keys;
 }
 
-// A 256-measure song with the position in measure 128; then keys leaves the song as it was
-// (or only moves the position, which setup puts back between rounds).
-void EditingKeys(benchmark::State& state, const std::string& setup, const std::string& keys) {
+// A song of 256 measures (254 for the commands that add measures, since 256 fill the room)
+// with the position in measure 128; the keys leave the song as it was, or only move the
+// position, which is put back between rounds.
+void EditingKeys(benchmark::State& state, int measures, const std::string& keys) {
     Program program;
     program.Press(Keys("Ctrl+N"));
-    for (int i = 0; i < 252; ++i) program.Press(Keys("Insert"));
-    const std::vector<KeyStroke> toMiddle = Keys("Home " + setup);
+    for (int i = 4; i < measures; ++i) program.Press(Keys("Insert"));
+    const std::vector<KeyStroke> toMiddle = Keys("Home");
     for (int i = 0; i < 127; ++i) program.Press(Keys("Right"));
     const std::vector<KeyStroke> timed = Keys(keys);
     int rounds = 0;
@@ -115,25 +116,28 @@ void EditingKeys(benchmark::State& state, const std::string& setup, const std::s
             state.ResumeTiming();
         }
     }
+    if (program.guide->Song().measureCount() != measures || program.guide->LastText().starts_with("SGDT")) {
+        state.SkipWithError("the song refused the keys");
+    }
     state.counters["perKey"] = benchmark::Counter(static_cast<double>(timed.size()),
                                                   benchmark::Counter::kIsIterationInvariantRate |
                                                       benchmark::Counter::kInvert);
 }
 
-void BM_Pitch(benchmark::State& state) { EditingKeys(state, "", "F"); }
-void BM_Rest(benchmark::State& state) { EditingKeys(state, "", "0"); }
-void BM_PitchAndLength(benchmark::State& state) { EditingKeys(state, "", "F 4"); }
-void BM_ReadPosition(benchmark::State& state) { EditingKeys(state, "", "Ctrl+L"); }
+void BM_Pitch(benchmark::State& state) { EditingKeys(state, 256, "F"); }
+void BM_Rest(benchmark::State& state) { EditingKeys(state, 256, "0"); }
+void BM_PitchAndLength(benchmark::State& state) { EditingKeys(state, 256, "F 4"); }
+void BM_ReadPosition(benchmark::State& state) { EditingKeys(state, 256, "Ctrl+L"); }
 void BM_Moves(benchmark::State& state) {
-    EditingKeys(state, "", "Down Up Shift+Down Shift+Up Shift+Right Shift+Left Right Left Ctrl+Down Ctrl+Up");
+    EditingKeys(state, 256, "Down Up Shift+Down Shift+Up Shift+Right Shift+Left Right Left Ctrl+Down Ctrl+Up");
 }
-void BM_SongEnds(benchmark::State& state) { EditingKeys(state, "", "End Home"); }
-void BM_ChordRootAndQuality(benchmark::State& state) { EditingKeys(state, "", "Alt+K Alt+F Alt+C Alt+Shift+C"); }
-void BM_InsertDelete(benchmark::State& state) { EditingKeys(state, "", "Insert Delete"); }
+void BM_SongEnds(benchmark::State& state) { EditingKeys(state, 256, "End Home"); }
+void BM_ChordRootAndQuality(benchmark::State& state) { EditingKeys(state, 256, "Alt+K Alt+F Alt+C Alt+Shift+C"); }
+void BM_InsertDelete(benchmark::State& state) { EditingKeys(state, 254, "Insert Delete"); }
 void BM_CopyAndDeleteRange(benchmark::State& state) {
-    EditingKeys(state, "", "Ctrl+H Ctrl+Shift+H Ctrl+C Home Right Ctrl+H Ctrl+Shift+H Ctrl+D");
+    EditingKeys(state, 254, "Ctrl+H Ctrl+Shift+H Ctrl+C Home Right Ctrl+H Ctrl+Shift+H Ctrl+D");
 }
-void BM_MoveRange(benchmark::State& state) { EditingKeys(state, "", "Home Ctrl+H Right Ctrl+Shift+H Ctrl+Shift+V"); }
+void BM_MoveRange(benchmark::State& state) { EditingKeys(state, 254, "Home Ctrl+H Right Ctrl+Shift+H Ctrl+Shift+V"); }
 
 BENCHMARK(BM_Pitch)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Rest)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "speech/CSharedText.h"
 #include "app/KeyNames.h"
+#include "app/TextJoin.h"
 #include "common/CPersistentBlock.h"
 #include "common/Files.h"
 #include "common/GeneralErrors.h"
+#include "speech/CSharedText.h"
 #include "styles/StyleNames.h"
 
 namespace tonkura {
@@ -311,7 +312,7 @@ void CGuideDlg::ReadMenuItem() {
         if (entry.shift != 0) text += " シフト";
         if (entry.ctrl != 0) text += " コントロール";
         if (entry.alt != 0) text += " アルト";
-        text += " " + MenuKeyName(entry.virtualKey);
+        text += Join(" ", MenuKeyName(entry.virtualKey));
     }
     SpeakText(text);
 }

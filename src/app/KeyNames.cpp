@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "app/TextJoin.h"
+
 namespace tonkura {
 namespace {
 
@@ -104,14 +106,14 @@ std::optional<uint32_t> KeyOfName(std::string_view name) {
 }  // namespace
 
 std::string SpokenKeyName(uint32_t virtualKey) {
-    if (virtualKey >= vk::kF1 && virtualKey <= vk::kF12) return "F" + std::to_string(virtualKey - vk::kF1 + 1);
+    if (virtualKey >= vk::kF1 && virtualKey <= vk::kF12) return Join("F", std::to_string(virtualKey - vk::kF1 + 1));
     if (auto name = ReadableName(virtualKey)) return *name;
     return PunctuationOrCharacter(virtualKey);
 }
 
 std::string MenuKeyName(uint32_t virtualKey) {
     if (virtualKey >= vk::kF1 && virtualKey <= vk::kF12) {
-        return "ファンクション" + std::to_string(virtualKey - vk::kF1 + 1);
+        return Join("ファンクション", std::to_string(virtualKey - vk::kF1 + 1));
     }
     if (auto name = ReadableName(virtualKey)) return *name;
     return PunctuationOrCharacter(virtualKey);
@@ -148,7 +150,7 @@ std::string KeyStrokeName(const KeyStroke& stroke) {
     if (stroke.alt && stroke.virtualKey != vk::kMenu) name += "Alt+";
     if (stroke.shift) name += "Shift+";
     if (stroke.virtualKey >= vk::kF1 && stroke.virtualKey <= vk::kF12) {
-        return name + "F" + std::to_string(stroke.virtualKey - vk::kF1 + 1);
+        return Join(name, "F", std::to_string(stroke.virtualKey - vk::kF1 + 1));
     }
     for (const NamedKey& key : kConsoleNames) {
         if (key.virtualKey == stroke.virtualKey) return name + std::string(key.consoleName);

@@ -2,6 +2,7 @@
 
 #include "app/CGuideDlg.h"
 #include "app/ChordSounds.h"
+#include "app/TextJoin.h"
 #include "chords/ChordTables.h"
 
 namespace tonkura {
@@ -38,12 +39,12 @@ std::string CGuideDlg::RowText(int row) {
     const bool firstOfBeat = row % kRowsPerBeat == 0;
     std::string text;
     if (settings_.readingMode == 0) {
-        text = "[" + std::to_string(measure + 1) + "ショウセツメ] [" + std::to_string(beat % b + 1) + "ハクメ " +
-               (eighth % 2 == 0 ? "オモテ" : "ウラ") + " " + std::to_string(cell + 1) + "]　" + cellText;
-        if (firstOfBeat) text += " コード " + ChordSpokenName(beat);
+        text = Join("[", std::to_string(measure + 1), "ショウセツメ] [", std::to_string(beat % b + 1), "ハクメ ",
+                    eighth % 2 == 0 ? "オモテ" : "ウラ", " ", std::to_string(cell + 1), "]　", cellText);
+        if (firstOfBeat) text += Join(" コード ", ChordSpokenName(beat));
     } else {
-        text = "[" + std::to_string(measure + 1) + "][" + std::to_string(eighth % (2 * b) + 1) + "][" +
-               std::to_string(cell + 1) + "]　" + cellText + " ";
+        text = Join("[", std::to_string(measure + 1), "][", std::to_string(eighth % (2 * b) + 1), "][",
+                    std::to_string(cell + 1), "]　", cellText, " ");
         if (firstOfBeat) text += ChordSpokenName(beat);
     }
     return text;
