@@ -19,6 +19,7 @@ LABELS = {
 }
 POSITION_TEXT = "[1ショウセツメ] [2ハクメ オモテ 1]\u3000休符 コード Cメジャー"
 FAREWELL = "プログラムを終了します。"
+NOT_ACTIVE = "トンクラはアクティブではありません。"
 DRUM_SOUNDS = 47
 
 
@@ -43,6 +44,22 @@ def wait_for(what, probe, timeout=15.0):
     raise Failure(f"timed out waiting for {what} (last: {value!r})")
 
 
+def shown_windows(name, pid=None):
+    """The X windows of that title that are shown, of one process when pid is given."""
+    command = ["xdotool", "search", "--all", "--onlyvisible"] + (["--pid", str(pid)] if pid else []) + ["--name", name]
+    return subprocess.run(command, capture_output=True, text=True).stdout.split()
+
+
+def accessibility_bus_answers():
+    reply = subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply=literal",
+                            "/org/a11y/bus", "org.a11y.Bus.GetAddress"], capture_output=True, text=True)
+    if reply.returncode != 0 or not reply.stdout.strip():
+        return False
+    ping = subprocess.run(["dbus-send", "--bus=" + reply.stdout.strip(), "--dest=org.freedesktop.DBus", "--print-reply",
+                           "/org/freedesktop/DBus", "org.freedesktop.DBus.GetId"], capture_output=True)
+    return ping.returncode == 0
+
+
 def start_display():
     """Xvfb on a display number it picks itself."""
     read_end, write_end = os.pipe()
@@ -59,11 +76,11 @@ def start_display():
     return server, ":" + number.decode().strip()
 
 
-def find_dialog(pyatspi):
+def find_dialog(pyatspi, exclude_pid=None):
     desktop = pyatspi.Registry.getDesktop(0)
     for index in range(desktop.childCount):
         application = desktop.getChildAtIndex(index)
-        if application is None:
+        if application is None or (exclude_pid is not None and application.get_process_id() == exclude_pid):
             continue
         for window_index in range(application.childCount):
             window = application.getChildAtIndex(window_index)
@@ -88,6 +105,19 @@ def controls(node, found):
     return found
 
 
+def wait_for_text(what, accessible, predicate):
+    """Waits until the box's text satisfies predicate; the failure names the last text."""
+    last = []
+
+    def probe():
+        last[:] = [text_of(accessible)]
+        return predicate(last[0])
+    try:
+        wait_for(what, probe)
+    except Failure:
+        raise Failure(f"timed out waiting for {what} (last text: {last[0]!r})") from None
+
+
 def text_of(accessible):
     text = accessible.queryText()
     return text.getText(0, text.characterCount)
@@ -105,22 +135,41 @@ def check_without_display(tonkura, program_folder):
     check(len(lines) >= 3 and lines[-1] == FAREWELL, f"spoken lines expected: {lines}")
 
 
+def start_second_instance(tonkura, program_folder, environment, first_pid):
+    """A second program on the same display cannot grab the first one's status key and
+    takes the next letter. It stays up, as another active program."""
+    import pyatspi
+    os.mkdir(program_folder)
+    program = subprocess.Popen([tonkura, "--window", "--program-folder", program_folder], env=environment)
+    dialog = wait_for("the second dialog", lambda: find_dialog(pyatspi, exclude_pid=first_pid))
+    by_name = {control.name: control for control in controls(dialog, [])}
+    shortcut = wait_for("the status key box", lambda: text_of(by_name["ガイドショートカット"]))
+    check(shortcut == "アルト コントロール B", f"second program's status key: {shortcut!r}")
+    return program
+
+
 def main():
     tonkura = sys.argv[1]
-    for tool in ("Xvfb", "xdotool", "dbus-run-session"):
+    for tool in ("Xvfb", "xdotool", "dbus-send"):
         check(shutil.which(tool), f"{tool} is missing")
+    scratch = tempfile.mkdtemp(prefix="tonkura-window-")
+    # The accessibility bus keeps its socket in the runtime folder (else one per user under
+    # ~/.cache): a folder of this run's own keeps runs side by side apart.
+    os.environ["XDG_RUNTIME_DIR"] = scratch
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # pyatspi asks the session bus for the accessibility bus once, when it is loaded, and
+    # ends the process when it cannot connect: wait until that bus answers.
+    wait_for("the accessibility bus", accessibility_bus_answers)
+    import pyatspi  # noqa: F401
     server, display = start_display()
-    scratch = tempfile.mkdtemp(prefix="tonkura-window-")
     program_folder = os.path.join(scratch, "window")
     os.mkdir(program_folder)
     program = None
     try:
         environment = dict(os.environ, DISPLAY=display, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                           QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=scratch)
+                           QT_QPA_PLATFORM="xcb")
         os.environ["DISPLAY"] = display
-        import pyatspi  # after the bus is up
 
         check_without_display(tonkura, os.path.join(scratch, "console"))
 
@@ -141,37 +190,48 @@ def main():
             items = by_name[combo].getChildAtIndex(0)
             check(items is not None and items.childCount == DRUM_SOUNDS, f"{combo}: {DRUM_SOUNDS} sounds expected")
 
-        window = wait_for("the X window", lambda: subprocess.run(
-            ["xdotool", "search", "--name", "^Tonkura$"], capture_output=True, text=True).stdout.split())
+        window = wait_for("the X window", lambda: shown_windows("^Tonkura$", program.pid))
         subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=True)
         # F enters a note, 4 makes it a quarter and moves on, Ctrl+L reads the position.
         subprocess.run(["xdotool", "key", "--delay", "50", "f", "4", "ctrl+l"], check=True)
-        wait_for("the position read aloud", lambda: text_of(guide) == POSITION_TEXT)
+        wait_for_text("the position read aloud", guide, lambda text: text == POSITION_TEXT)
 
         # While the folder chooser is open keys are said and reach it; Esc closes it.
         browse = next(control for control in found if control.name == "フォルダ参照"
                       and control.description == "データフォルダ")
         browse.queryAction().doAction(0)
-        chooser = wait_for("the folder chooser", lambda: subprocess.run(
-            ["xdotool", "search", "--name", "^データフォルダを指定してください。$"],
-            capture_output=True, text=True).stdout.split())
+        chooser = wait_for("the folder chooser", lambda: shown_windows("^データフォルダを指定してください。$"))
         subprocess.run(["xdotool", "windowfocus", "--sync", chooser[0]], check=True)
         subprocess.run(["xdotool", "key", "b"], check=True)
-        wait_for("the key said in the chooser", lambda: text_of(guide) == "B")
+        wait_for_text("the key said in the chooser", guide, lambda text: text == "B")
         subprocess.run(["xdotool", "key", "Escape"], check=True)
-        wait_for("the chooser closed", lambda: not subprocess.run(
-            ["xdotool", "search", "--name", "^データフォルダを指定してください。$"],
-            capture_output=True, text=True).stdout.split())
+        wait_for("the chooser closed", lambda: not shown_windows("^データフォルダを指定してください。$"))
         subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=True)
         subprocess.run(["xdotool", "key", "ctrl+l"], check=True)
-        wait_for("keys taken by the program again", lambda: text_of(guide) == POSITION_TEXT)
+        wait_for_text("keys taken by the program again", guide, lambda text: text == POSITION_TEXT)
 
-        # The status key is grabbed on the whole display and names the guide keys.
+        # The status key is grabbed on the whole display: while another program is active
+        # it says this one is not, from the window it names the guide keys.
+        second = start_second_instance(tonkura, os.path.join(scratch, "second"), environment, program.pid)
+        try:
+            other = wait_for("the second X window", lambda: shown_windows("^Tonkura$", second.pid))
+            subprocess.run(["xdotool", "windowfocus", "--sync", other[0]], check=True)
+
+            # Qt lets a moment pass before it calls a window inactive: ask until it has.
+            def ask_status():
+                subprocess.run(["xdotool", "key", "ctrl+alt+a"], check=True)
+                time.sleep(0.2)
+                return text_of(guide) == NOT_ACTIVE
+            wait_for("the status from another program", ask_status)
+        finally:
+            second.kill()
+            second.wait()
+        subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=True)
         subprocess.run(["xdotool", "key", "ctrl+alt+a"], check=True)
-        wait_for("the status", lambda: "コントロール F1" in text_of(guide))
+        wait_for_text("the status", guide, lambda text: "コントロール F1" in text)
 
         subprocess.run(["xdotool", "key", "ctrl+q"], check=True)
-        wait_for("the farewell", lambda: text_of(guide) == FAREWELL)
+        wait_for_text("the farewell", guide, lambda text: text == FAREWELL)
         status = program.wait(timeout=20)
         check(status == 0, f"exit status {status}")
         settings = os.path.join(program_folder, "setup.ini")
