@@ -68,12 +68,20 @@ public:
         std::vector<int16_t> mono;
         if (soxr_ == nullptr) {
             if (samples != nullptr) mono.assign(samples, samples + count);
-        } else {
+        } else if (samples != nullptr) {
             const size_t room = count * format_.sampleRate / inputRate_ + 256;
             mono.resize(room);
             size_t done = 0;
-            soxr_process(soxr_, samples, samples != nullptr ? count : 0, nullptr, mono.data(), room, &done);
+            soxr_process(soxr_, samples, count, nullptr, mono.data(), room, &done);
             mono.resize(done);
+        } else {
+            // The end of the input: drain what the filter still holds.
+            int16_t block[1024];
+            for (size_t done = 1; done > 0;) {
+                done = 0;
+                soxr_process(soxr_, nullptr, 0, nullptr, block, std::size(block), &done);
+                mono.insert(mono.end(), block, block + done);
+            }
         }
         if (format_.channels == 1) return mono;
         std::vector<int16_t> out(mono.size() * format_.channels);
@@ -189,14 +197,17 @@ std::unique_ptr<CEspeakEngine> CEspeakEngine::Create(std::unique_ptr<IAudioOut> 
     auto impl = std::make_unique<Impl>();
     {
         std::lock_guard synth(gSynthMutex);
-        // Short buffers: the first samples of a sentence reach the output sooner.
-        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 20, nullptr, 0);
+        // The library is started once per process: starting it again after stopping it
+        // leaves it hanging at the next stop.
+        static const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 20, nullptr, 0);
         if (rate <= 0 || espeak_SetVoiceByName("ja") != EE_OK) {
             gEngineExists = false;
             ReportError(SpeechReport(kSpchNoEngine));
             return nullptr;
         }
         espeak_SetSynthCallback(SynthCallback);
+        espeak_SetParameter(espeakRATE, espeakRATE_NORMAL, 0);
+        espeak_SetParameter(espeakVOLUME, 100, 0);
         impl->synthRate = static_cast<uint32_t>(rate);
     }
     impl->audio = audio ? std::move(audio) : std::make_unique<CNullAudioOut>();
@@ -220,10 +231,6 @@ CEspeakEngine::~CEspeakEngine() {
     impl_->changed.notify_all();
     impl_->worker.join();
     impl_->audio->Drop();
-    {
-        std::lock_guard synth(gSynthMutex);
-        espeak_Terminate();
-    }
     gEngineExists = false;
 }
 

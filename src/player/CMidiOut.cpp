@@ -42,6 +42,8 @@ CMidiOut::CMidiOut(IMidiOutProvider& provider, const std::string& name) {
     port_ = provider.Open(name);
     if (!port_ && name.empty()) port_ = provider.Open(names.front());
     if (!port_) {
+        // Said every time a listed output fails; once it is no longer listed, no more.
+        gReportNoDevice = false;
         ReportError(MidiDeviceReport(kMdctOpenFailed));
         port_ = std::make_unique<CNullMidiOut>();
     }
