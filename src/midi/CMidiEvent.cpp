@@ -32,57 +32,6 @@ CMidiEvent& CMidiEvent::operator=(const CMidiEvent& other) {
     return *this;
 }
 
-CMidiEvent::CMidiEvent(CMidiEvent&& other) noexcept
-    : kind(other.kind),
-      delta(other.delta),
-      data1(other.data1),
-      duration(other.duration),
-      velocity(other.velocity),
-      subKind(other.subKind),
-      value(other.value),
-      channel(other.channel),
-      length_(other.length_),
-      hasData_(other.hasData_),
-      onHeap_(other.onHeap_) {
-    if (onHeap_) {
-        heap_ = other.heap_;
-    } else {
-        std::memcpy(inline_, other.inline_, kInlineBytes);
-    }
-    other.onHeap_ = false;
-    other.hasData_ = false;
-    other.length_ = 0;
-    std::memset(other.inline_, 0, kInlineBytes);
-}
-
-CMidiEvent& CMidiEvent::operator=(CMidiEvent&& other) noexcept {
-    if (this == &other) return *this;
-    Release();
-    kind = other.kind;
-    delta = other.delta;
-    data1 = other.data1;
-    duration = other.duration;
-    velocity = other.velocity;
-    subKind = other.subKind;
-    value = other.value;
-    channel = other.channel;
-    length_ = other.length_;
-    hasData_ = other.hasData_;
-    onHeap_ = other.onHeap_;
-    if (onHeap_) {
-        heap_ = other.heap_;
-    } else {
-        std::memcpy(inline_, other.inline_, kInlineBytes);
-    }
-    other.onHeap_ = false;
-    other.hasData_ = false;
-    other.length_ = 0;
-    std::memset(other.inline_, 0, kInlineBytes);
-    return *this;
-}
-
-CMidiEvent::~CMidiEvent() { Release(); }
-
 void CMidiEvent::Release() {
     if (onHeap_) delete[] heap_;
     onHeap_ = false;

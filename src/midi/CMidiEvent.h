@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -67,9 +68,17 @@ public:
     explicit CMidiEvent(int32_t initialDelta = 0) : delta(initialDelta) {}
     CMidiEvent(const CMidiEvent& other);
     CMidiEvent& operator=(const CMidiEvent& other);
-    CMidiEvent(CMidiEvent&& other) noexcept;
-    CMidiEvent& operator=(CMidiEvent&& other) noexcept;
-    ~CMidiEvent();
+    CMidiEvent(CMidiEvent&& other) noexcept { TakeFrom(other); }
+    CMidiEvent& operator=(CMidiEvent&& other) noexcept {
+        if (this != &other) {
+            Release();
+            TakeFrom(other);
+        }
+        return *this;
+    }
+    ~CMidiEvent() {
+        if (onHeap_) Release();
+    }
 
     // Copies every field and the bytes; copying from no event reports MDEV 0.
     void CopyFrom(const CMidiEvent* other);
@@ -80,6 +89,14 @@ public:
     void SetData(std::span<const uint8_t> bytes) { SetData(bytes.data(), bytes.size()); }
     // The same without the size report, for the file reader, which has its own warning.
     void StoreData(const uint8_t* bytes, size_t count);
+    // Up to three bytes into a newly made event (the reader's channel events).
+    void StoreShortData(uint8_t first, uint8_t second, uint8_t third, size_t count) {
+        inline_[0] = first;
+        inline_[1] = second;
+        inline_[2] = third;
+        length_ = static_cast<uint32_t>(count);
+        hasData_ = true;
+    }
     // Sets the byte count to n, keeping the bytes that fit and zeroing the rest.
     void ResizeData(size_t count);
     // Byte access within the allocation (length + 8 bytes); outside it, or without bytes,
@@ -124,7 +141,26 @@ private:
     [[nodiscard]] uint8_t* Bytes() { return onHeap_ ? heap_ : inline_; }
     [[nodiscard]] size_t Allocation() const { return onHeap_ ? length_ + kZeroTail : kInlineBytes; }
     void Release();
-    void Allocate(size_t count);  // zeroed room for count bytes and the zero tail
+    void Allocate(size_t count);
+    // Takes the other event's fields and bytes, leaving it without bytes.
+    void TakeFrom(CMidiEvent& other) noexcept {
+        kind = other.kind;
+        delta = other.delta;
+        data1 = other.data1;
+        duration = other.duration;
+        velocity = other.velocity;
+        subKind = other.subKind;
+        value = other.value;
+        channel = other.channel;
+        length_ = other.length_;
+        hasData_ = other.hasData_;
+        onHeap_ = other.onHeap_;
+        std::memcpy(inline_, other.inline_, kInlineBytes);  // the pointer or the bytes
+        // The other event keeps no bytes; its room is zeroed again before any later use.
+        other.onHeap_ = false;
+        other.hasData_ = false;
+        other.length_ = 0;
+    }  // zeroed room for count bytes and the zero tail
 
     uint32_t length_ = 0;
     bool hasData_ = false;

@@ -54,7 +54,7 @@ bool CMidiTrack::RequireForm(TrackForm wanted) const {
     return false;
 }
 
-void CMidiTrack::ReplaceEvents(std::vector<CMidiEvent>&& events) {
+void CMidiTrack::ReplaceEvents(EventList&& events) {
     if (events.size() > static_cast<size_t>(room_)) {
         ReportTrack(kMdtkTooMuchData);
         events.resize(static_cast<size_t>(room_));
@@ -200,53 +200,65 @@ void CMidiTrack::ToNotes() {
     if (!RequireForm(TrackForm::Events)) return;
     NoteOnZeroToOff();
     // Each NoteOn ends at the first later NoteOff of its channel and pitch that no earlier
-    // NoteOn has taken: one queue of open notes per channel and pitch gives that pairing.
-    std::vector<int64_t> times = AbsoluteTimes();
+    // NoteOn has taken: one first-in first-out queue of open notes per channel and pitch
+    // gives that pairing in one pass. NoteOffs are then marked for removal, as are notes
+    // that never ended, and Compact closes the gaps keeping every time.
+    struct OpenNote {
+        uint32_t index;
+        uint32_t next;
+        int64_t start;
+    };
+    constexpr uint32_t kNone = UINT32_MAX;
     constexpr size_t kKeys = 16 * 128;
-    constexpr size_t kNone = SIZE_MAX;
-    std::vector<size_t> head(kKeys, kNone);
-    std::vector<size_t> tail(kKeys, kNone);
-    std::vector<size_t> next(events_.size(), kNone);
-    std::vector<bool> drop(events_.size(), false);
+    std::vector<uint32_t> head(kKeys, kNone);
+    std::vector<uint32_t> tail(kKeys, kNone);
+    std::vector<OpenNote, LargeAllocator<OpenNote>> open;
+    open.reserve(events_.size() / 2 + 1);
+    int64_t time = 0;
     for (size_t i = 0; i < events_.size(); ++i) {
         CMidiEvent& event = events_[i];
+        time += event.delta;
         const bool on = event.Is(EventKind::NoteOn);
-        const bool off = event.Is(EventKind::NoteOff);
-        if (!on && !off) continue;
+        if (!on && !event.Is(EventKind::NoteOff)) continue;
         const bool keyed = event.HasChannel() && event.data1 >= 0 && event.data1 <= 127;
         const size_t key = keyed ? static_cast<size_t>(event.channel * 128 + event.data1) : 0;
         if (on) {
             event.kind = EventKind::Note;
             event.duration = 0;
             if (!keyed) continue;
+            const auto node = static_cast<uint32_t>(open.size());
+            open.push_back({static_cast<uint32_t>(i), kNone, time});
             if (tail[key] == kNone) {
-                head[key] = i;
+                head[key] = node;
             } else {
-                next[tail[key]] = i;
+                open[tail[key]].next = node;
             }
-            tail[key] = i;
+            tail[key] = node;
             continue;
         }
-        drop[i] = true;
+        event.kind = EventKind::Deleted;
         if (keyed && head[key] != kNone) {
-            const size_t opened = head[key];
-            events_[opened].duration = static_cast<int32_t>(std::min<int64_t>(times[i] - times[opened], INT32_MAX));
-            head[key] = next[opened];
+            const OpenNote& opened = open[head[key]];
+            events_[opened.index].duration = static_cast<int32_t>(std::min<int64_t>(time - opened.start, INT32_MAX));
+            head[key] = opened.next;
             if (head[key] == kNone) tail[key] = kNone;
         }
     }
-    std::vector<CMidiEvent> kept;
-    kept.reserve(events_.size());
-    int64_t previous = 0;
+    // Notes that never ended go with the NoteOffs.
+    int64_t carry = 0;
+    size_t kept = 0;
     for (size_t i = 0; i < events_.size(); ++i) {
-        if (drop[i]) continue;
         CMidiEvent& event = events_[i];
-        if (event.Is(EventKind::Note) && event.duration <= 0) continue;
-        event.delta = DeltaOf(times[i] - previous);
-        previous = times[i];
-        kept.push_back(std::move(event));
+        if (event.Is(EventKind::Deleted) || (event.Is(EventKind::Note) && event.duration <= 0)) {
+            carry += event.delta;
+            continue;
+        }
+        event.delta = DeltaOf(carry + event.delta);
+        carry = 0;
+        if (kept != i) events_[kept] = std::move(event);
+        ++kept;
     }
-    events_ = std::move(kept);
+    events_.erase(events_.begin() + static_cast<std::ptrdiff_t>(kept), events_.end());
     form_ = TrackForm::Notes;
 }
 
@@ -280,7 +292,7 @@ void CMidiTrack::ToEvents() {
         return a.note > b.note;
     });
 
-    std::vector<CMidiEvent> merged;
+    EventList merged;
     merged.reserve(std::min(n + offs.size(), static_cast<size_t>(room_)));
     std::vector<int64_t> mergedTimes;
     mergedTimes.reserve(n + offs.size());

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/LargeMemory.h"
 #include "midi/CMidiData.h"
 #include "midi/CMidiEvent.h"
 
@@ -25,6 +26,9 @@ enum class InsertMode : int32_t {
     After = 1,   // after the position (InsertAtTime: behind the events already at that tick)
     Before = 2,  // before the position (InsertAtTime: in front of them)
 };
+
+// The event table; large ones ask for large pages.
+using EventList = std::vector<CMidiEvent, LargeAllocator<CMidiEvent>>;
 
 // Most events a standard-capacity track holds.
 inline constexpr int32_t kMaxTrackEvents = kStandardCapacity / 3;
@@ -58,7 +62,7 @@ public:
     [[nodiscard]] const CMidiEvent& Last() const { return events_.back(); }
     // Replaces the whole table (used by passes that rebuild it); events past the room are
     // dropped with MDTK 0x0D000006.
-    void ReplaceEvents(std::vector<CMidiEvent>&& events);
+    void ReplaceEvents(EventList&& events);
     void Reserve(size_t count);
 
     // Adds at the end; a full table reports MDTK 0x0D000006 and adds nothing. Returns the count.
@@ -135,7 +139,7 @@ private:
     template <class Predicate>
     void SwapToGroupFront(Predicate qualifies);
 
-    std::vector<CMidiEvent> events_;
+    EventList events_;
     TrackForm form_ = TrackForm::New;
     int32_t room_;
 };

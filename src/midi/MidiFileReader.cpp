@@ -167,8 +167,10 @@ ChunkRead ReadTrackChunk(std::span<const uint8_t> bytes, size_t position, CMidiT
     }
     result.consumed = 8 + bodyLength;
     const uint8_t* body = bytes.data() + framing.Position();
-    // Most events take three bytes or more; the table grows from there when needed.
-    track.Reserve(bodyLength / 3 + 1);
+    // Events are made in place in the table; most take three bytes or more of the file.
+    const auto room = static_cast<size_t>(track.Room());
+    EventList events;
+    events.reserve(std::min(bodyLength / 3 + 2, room));
 
     CChunkCursor cursor(body, body + bodyLength);
     uint8_t runningStatus = 0;
@@ -192,10 +194,15 @@ ChunkRead ReadTrackChunk(std::span<const uint8_t> bytes, size_t position, CMidiT
         } else {
             cursor.Advance(1);
         }
-        CMidiEvent event;
+        if (events.size() >= room) {
+            ReportTrack(kMdtkTooMuchData);
+            break;
+        }
+        CMidiEvent& event = events.emplace_back();
         if (status < 0xF0) {
             const size_t dataCount = (status >= 0xC0 && status < 0xE0) ? 1 : 2;
             if (cursor.Remaining() < dataCount) {
+                events.pop_back();
                 ReportTrack(kMdtkInternal);
                 break;
             }
@@ -239,8 +246,7 @@ ChunkRead ReadTrackChunk(std::span<const uint8_t> bytes, size_t position, CMidiT
                     event.value = second;
                     break;
             }
-            const uint8_t raw[3] = {status, data[0], dataCount == 2 ? data[1] : uint8_t{0}};
-            event.StoreData(raw, 1 + dataCount);
+            event.StoreShortData(status, data[0], dataCount == 2 ? data[1] : uint8_t{0}, 1 + dataCount);
         } else if (status == 0xF0 || status == 0xF7) {
             // System exclusive (and its escape) are read by their declared length; neither
             // may be followed by running status.
@@ -248,6 +254,7 @@ ChunkRead ReadTrackChunk(std::span<const uint8_t> bytes, size_t position, CMidiT
             const uint8_t* start = cursor.Here() - 1;
             uint32_t dataLength = 0;
             if (!cursor.ReadVariableLength(dataLength) || dataLength > cursor.Remaining()) {
+                events.pop_back();
                 ReportTrack(kMdtkInternal);
                 break;
             }
@@ -260,14 +267,19 @@ ChunkRead ReadTrackChunk(std::span<const uint8_t> bytes, size_t position, CMidiT
             uint8_t type = 0;
             uint32_t dataLength = 0;
             if (!cursor.ReadU8(type) || !cursor.ReadVariableLength(dataLength) || dataLength > cursor.Remaining()) {
+                events.pop_back();
                 ReportTrack(kMdtkInternal);
                 break;
             }
             const std::span<const uint8_t> payload(cursor.Here(), dataLength);
             cursor.Advance(dataLength);
-            if (!MakeMeta(event, type, payload)) continue;  // other types are read over
+            if (!MakeMeta(event, type, payload)) {
+                events.pop_back();  // other types are read over
+                continue;
+            }
         } else {
             // System common and real-time messages have no place in a file.
+            events.pop_back();
             if (status < 0xF8) runningStatus = 0;
             ReportTrack(kMdtkUndefinedEvent);
             continue;
@@ -275,24 +287,22 @@ ChunkRead ReadTrackChunk(std::span<const uint8_t> bytes, size_t position, CMidiT
         if (event.length() >= 256 && event.subKind != kSysExYamahaVoiceData) ReportTrack(kMdtkEventTooLarge);
         event.delta = static_cast<int32_t>(carry);
         carry = 0;
-        const bool endOfTrack = event.IsEndOfTrack();
-        if (track.Full()) {
-            ReportTrack(kMdtkTooMuchData);
-            break;
-        }
-        track.Append(std::move(event));
-        if (endOfTrack) {
+        if (event.IsEndOfTrack()) {
             ended = true;
             break;
         }
     }
     // A track always ends with an end-of-track, carrying the time of anything dropped.
-    if (!ended && !track.Full()) {
-        CMidiEvent end(static_cast<int32_t>(carry));
-        end.kind = EventKind::Meta;
-        end.subKind = kMetaEndOfTrack;
-        track.Append(std::move(end));
+    if (!ended) {
+        if (events.size() >= room && !events.empty()) events.pop_back();
+        if (events.size() < room) {
+            CMidiEvent& end = events.emplace_back(static_cast<int32_t>(carry));
+            end.kind = EventKind::Meta;
+            end.subKind = kMetaEndOfTrack;
+        }
     }
+    track.ReplaceEvents(std::move(events));
+    track.SetForm(TrackForm::Events);
     return result;
 }
 

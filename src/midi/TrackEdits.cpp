@@ -65,7 +65,7 @@ void AppendSysEx(CMidiTrack& track, std::span<const uint8_t> bytes, int32_t delt
 }
 
 // Rebuilds the deltas of a list whose events carry absolute times (non-decreasing).
-void SetDeltasFromTimes(std::vector<CMidiEvent>& events, const std::vector<int64_t>& times) {
+void SetDeltasFromTimes(EventList& events, const std::vector<int64_t>& times) {
     int64_t previous = 0;
     for (size_t i = 0; i < events.size(); ++i) {
         events[i].delta = DeltaOf(times[i] - previous);
@@ -92,7 +92,7 @@ public:
     }
 
 private:
-    std::vector<CMidiEvent> events_;
+    EventList events_;
     std::vector<int64_t> times_;
 };
 
@@ -656,7 +656,7 @@ void BendsToNotes(CMidiTrack& track, int32_t range) {
     for (size_t k = 0; k < times.size(); ++k) {
         if (track.Events()[k].Is(EventKind::PitchBend)) bends.push_back(k);
     }
-    std::vector<std::vector<CMidiEvent>> added(times.size());
+    std::vector<EventList> added(times.size());
     int32_t current = kBendCentre;
     for (size_t k = 0; k < times.size(); ++k) {
         CMidiEvent& event = track.Events()[k];
@@ -687,7 +687,7 @@ void BendsToNotes(CMidiTrack& track, int32_t range) {
             note.data1 = pitchOf(int64_t{base} + bendOffset);
             note.velocity = Decay(velocity, std::abs(bendOffset));
             note.duration = static_cast<int32_t>(end - at);
-            std::vector<CMidiEvent>& list = added[*from];
+            EventList& list = added[*from];
             list.push_back(std::move(note));
             sounding = &list.back();
             soundingStart = at;

@@ -1,0 +1,1 @@
+tonkura_bench(midi_bench MidiBench.cpp LIBS midi)

@@ -1,0 +1,37 @@
+#include "common/LargeMemory.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+
+namespace tonkura {
+namespace {
+
+constexpr size_t kLargeBlock = size_t{4} << 20;
+
+}  // namespace
+
+void* AllocateLarge(size_t bytes) {
+    if (bytes < kLargeBlock) {
+        void* block = std::malloc(bytes == 0 ? 1 : bytes);
+        if (block == nullptr) throw std::bad_alloc();
+        return block;
+    }
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    (void)::madvise(block, bytes, MADV_HUGEPAGE);  // a hint: without large pages it still works
+#endif
+    return block;
+}
+
+void FreeLarge(void* block, size_t bytes) noexcept {
+    if (block == nullptr) return;
+    if (bytes < kLargeBlock) {
+        std::free(block);
+        return;
+    }
+    ::munmap(block, bytes);
+}
+
+}  // namespace tonkura
