@@ -116,7 +116,19 @@ std::string MenuKeyName(uint32_t virtualKey) {
         return Join("ファンクション", std::to_string(virtualKey - vk::kF1 + 1));
     }
     if (auto name = ReadableName(virtualKey)) return *name;
-    return PunctuationOrCharacter(virtualKey);
+    // The menu reads whole words: a lone punctuation mark is not read aloud by every voice.
+    switch (virtualKey) {
+        case vk::kOem1: return "コロン";
+        case vk::kOemPlus: return "セミコロン";
+        case vk::kOemComma: return "カンマ";
+        case vk::kOemPeriod: return "ピリオド";
+        case vk::kOem2: return "バックスラッシュ";
+        case vk::kOem4: return "左角かっこ";
+        case vk::kOem6: return "右角かっこ";
+        case vk::kOem102: return "スラッシュ";
+        case vk::kOemMinus: return "マイナス";
+        default: return PunctuationOrCharacter(virtualKey);
+    }
 }
 
 std::optional<KeyStroke> ParseKeyStroke(std::string_view text) {

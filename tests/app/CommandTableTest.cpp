@@ -99,8 +99,8 @@ TEST(CommandTableTest, KeyNames) {
     };
     const Case cases[] = {
         {vk::kEscape, "エスケープ", "エスケープ"}, {vk::kSpace, "スペース", "スペース"},
-        {vk::kF1 + 4, "F5", "ファンクション5"},    {vk::kOemPlus, ";", ";"},
-        {vk::kOem1, ":", ":"},                     {vk::kHome, "ホーム", "ホーム"},
+        {vk::kF1 + 4, "F5", "ファンクション5"},    {vk::kOemPlus, ";", "セミコロン"},
+        {vk::kOem1, ":", "コロン"},                     {vk::kHome, "ホーム", "ホーム"},
         {vk::kReturn, "エンター", "エンター"},     {vk::kDelete, "ディレート", "ディレート"},
         {vk::kOem3, "アットマーク", "アットマーク"}, {'Q', "Q", "Q"},
         {'7', "7", "7"},
