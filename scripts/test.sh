@@ -11,6 +11,11 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev
 
+# The player, its thread and the guide-sound timers also run under ThreadSanitizer.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan --target player_tests speech_tests
+ctest --preset tsan -R '^(CPlayerCore|CPlayControl|CMidiOut|GuideSounds|TimerThread|SharedText)Test\.'
+
 fuzz_seconds="${TONKURA_FUZZ_SECONDS:-30}"
 if [ "$fuzz_seconds" -gt 0 ]; then
   cmake --preset fuzz >/dev/null
