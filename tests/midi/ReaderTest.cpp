@@ -164,6 +164,20 @@ TEST(ReaderTest, BadInputIsReportedAndReadsAsFarAsPossible) {
     }
 }
 
+TEST(ReaderTest, AChunkWithMoreEventsThanATrackHoldsIsCut) {
+    // Program changes under running status take two bytes each: more events than the
+    // room of capacity / 3.
+    Bytes events = {0x00, 0xC0, 0x01};
+    for (int i = 0; i < 3000; ++i) events.insert(events.end(), {0x00, 0x02});
+    const Bytes file = Format0File(events);
+    test::CRecordingReportSink sink;
+    CMidiFormat0 song(static_cast<int32_t>(file.size()));
+    ASSERT_TRUE(song.ReadFromBytes(file));
+    EXPECT_TRUE(sink.Has("MDTK", kMdtkTooMuchData));
+    EXPECT_EQ(song.track().count(), song.track().Room());
+    EXPECT_TRUE(song.track().Last().IsEndOfTrack());
+}
+
 TEST(ReaderTest, UnknownChunksAreSteppedOver) {
     test::CRecordingReportSink sink;
     const Bytes file = Concat({Header(1, 2, 96), test::Chunk("JUNK", {1, 2, 3}), Track({0x00, 0xFF, 0x2F, 0x00}),
