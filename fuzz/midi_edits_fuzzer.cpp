@@ -106,7 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             default: {
                 // Whatever the edits did, the track can be ended and written.
                 if (track.form() == TrackForm::Events) track.ToNotes();
-                if (track.empty() || !track.Last().IsEndOfTrack()) track.Append(EndOfTrack(small));
+                if (track.empty() || !track.Last().IsEndOfTrack()) {
+                    if (track.Full()) track.RemoveAt(track.count() - 1);
+                    track.Append(EndOfTrack(small));
+                }
                 CMidiTrack copy(track);
                 copy.ToEvents();
                 RequireSane(copy);

@@ -56,8 +56,12 @@ bool CMidiTrack::RequireForm(TrackForm wanted) const {
 
 void CMidiTrack::ReplaceEvents(EventList&& events) {
     if (events.size() > static_cast<size_t>(room_)) {
+        // Keep what fits, and the end-of-track when the list had one.
         ReportTrack(kMdtkTooMuchData);
-        events.resize(static_cast<size_t>(room_));
+        const bool endsTrack = events.back().IsEndOfTrack();
+        CMidiEvent last = endsTrack ? std::move(events.back()) : CMidiEvent();
+        events.erase(events.begin() + room_, events.end());
+        if (endsTrack && room_ > 0) events.back() = std::move(last);
     }
     events_ = std::move(events);
 }
