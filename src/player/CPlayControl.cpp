@@ -78,15 +78,19 @@ void CPlayControl::Run() {
     }
     changed_.notify_all();
 
+    // Sleeping wakes up a little late, more so on a busy machine: sleep until shortly
+    // before the deadline, then yield until it has come.
+    constexpr auto kWakeEarly = std::chrono::microseconds(1500);
     std::optional<PlayTime> due = core.NextDue();
     while (core.Playing()) {
         {
             std::unique_lock lock(mutex_);
             if (due) {
-                changed_.wait_until(lock, *due, [this] { return stopRequest_; });
+                changed_.wait_until(lock, *due - kWakeEarly, [this] { return stopRequest_; });
             }
             if (stopRequest_) core.RequestStop();
         }
+        while (due && !core.Stopped() && PlayClock::now() < *due) std::this_thread::yield();
         due = core.Advance(PlayClock::now());
     }
     if (!core.Stopped() && endCallback_) endCallback_();
