@@ -163,20 +163,26 @@ int ConsoleCommand(const Arguments& arguments) {
             if (controller != nullptr) controller->SpeakText(text);
         },
         [](std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); });
-    CMidiOutputs outputs;
-    std::unique_ptr<IMidiOut> port = outputs.Open("");
-    // The controller's error channel is not there yet: this report waits for it.
-    if (!port) {
-        ReportError(MidiDeviceReport(kMdctOpenFailed));
-        port = std::make_unique<CNullMidiOut>();
-    }
-    sounds.OpenOutput(std::make_unique<CMidiOut>(std::make_unique<CLoggingMidiOut>(std::move(port), log.file)));
     CGuideSoundsOutput soundOutput(sounds);
+
+    // The synth loads its soundfont while the greeting is said; keys wait for it.
+    CMidiOutputs outputs;
+    std::thread opener([&outputs, &sounds, &log] {
+        std::unique_ptr<IMidiOut> port = outputs.Open("");
+        if (!port) {
+            ReportError(MidiDeviceReport(kMdctOpenFailed));
+            port = std::make_unique<CNullMidiOut>();
+        }
+        sounds.OpenOutput(std::make_unique<CMidiOut>(std::make_unique<CLoggingMidiOut>(std::move(port), log.file)));
+    });
 
     // No farewell wait: the text is on the screen at once.
     CGuideDlg guide(GuideDlgSetup{window, speech, soundOutput, programFolder, DocumentsFolder(), {}});
     controller = &guide;
     guide.Initialize();
+    guide.DrainEvents();
+    opener.join();
+    guide.SendInstruments();
     guide.DrainEvents();
 
     std::string word;

@@ -78,14 +78,18 @@ void CGuideDlg::Initialize() {
 
     RegisterStatusHotKey();
     NewSong(4);
-    sounds_.ProgramChange(song_.attributes().songInstrument, 1);
-    sounds_.ProgramChange(song_.attributes().accompanimentInstrument, 3);
+    SendInstruments();
 
     window_.SetDataFolder(settings_.dataFolder);
     songPath_ = JoinPath(settings_.dataFolder, "tmp.mwd");
     FillSettingsControls();
     CheckConflictsAndUnassigned(duplicates);
     initialized_ = true;
+}
+
+void CGuideDlg::SendInstruments() {
+    sounds_.ProgramChange(song_.attributes().songInstrument, 1);
+    sounds_.ProgramChange(song_.attributes().accompanimentInstrument, 3);
 }
 
 void CGuideDlg::LoadSettings() {

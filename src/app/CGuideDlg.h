@@ -73,6 +73,10 @@ public:
     // While the folder browser is open keys are only spoken and go on to it.
     void SetPassThrough(bool on) { passThrough_ = on; }
 
+    // Sends the song's melody and accompaniment instruments to the guide-sound channels; for
+    // a guide-sound output opened after start-up (a synth that loads while the greeting plays).
+    void SendInstruments();
+
     // The one way the program talks. Returns the length + 1 of a non-empty text, else 0.
     size_t SpeakText(std::string_view text, bool show = true);
     void RepeatLast() { SpeakText(std::string(lastText_), true); }
