@@ -75,11 +75,13 @@ void CChannelAnalysis::CollectStatistics(const CMidiFormat0& song, int32_t divis
             program[At(event.channel)] = event.value;
         } else if (event.Is(EventKind::SysEx)) {
             const auto raw = event.Raw();
-            if (raw.size() >= 9 && raw[2] == 0x41 && raw[3] == 0x10 && raw[4] == 0x42 && raw[5] == 0x12 &&
+            // "Use for rhythm part" with a value of 0 turns the part back into a normal one.
+            if (raw.size() >= 10 && raw[2] == 0x41 && raw[3] == 0x10 && raw[4] == 0x42 && raw[5] == 0x12 &&
                 raw[6] == 0x40 && raw[8] == 0x15) {
                 const int32_t block = raw[7];
-                if (block >= 0x11 && block <= 0x19) role[At(block - 0x11)] = ChannelRole::Drums;
-                if (block >= 0x1A && block <= 0x1F) role[At(block - 0x10)] = ChannelRole::Drums;
+                const ChannelRole part = raw[9] == 0 ? ChannelRole::None : ChannelRole::Drums;
+                if (block >= 0x11 && block <= 0x19) role[At(block - 0x11)] = part;
+                if (block >= 0x1A && block <= 0x1F) role[At(block - 0x10)] = part;
             }
         } else if (event.Is(EventKind::Note) && event.velocity > 0 && event.HasChannel()) {
             const size_t c = At(event.channel);

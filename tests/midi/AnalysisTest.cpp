@@ -108,6 +108,16 @@ TEST(AnalysisTest, GsRhythmPartsAreDrums) {
     EXPECT_EQ(analysis.role[10], ChannelRole::Drums);
     EXPECT_EQ(analysis.role[0], ChannelRole::Drums);
     EXPECT_EQ(analysis.MelodyChannel(), -1);
+
+    // Value 0 makes the part a normal one again.
+    const uint8_t part0Off[] = {0xF0, 0x0A, 0x41, 0x10, 0x42, 0x12, 0x40, 0x11, 0x15, 0x00, 0x1A, 0xF7};
+    CMidiEvent off(0);
+    off.kind = EventKind::SysEx;
+    off.SetData(part0Off, sizeof part0Off);
+    song.track().InsertAt(1, off, InsertMode::After);
+    analysis.Analyse(song, kDivision);
+    EXPECT_EQ(analysis.role[10], ChannelRole::Drums);
+    EXPECT_EQ(analysis.MelodyChannel(), 0);
 }
 
 }  // namespace
