@@ -237,9 +237,9 @@ CEspeakEngine::~CEspeakEngine() {
 std::vector<VoiceInfo> CEspeakEngine::Voices() {
     std::vector<VoiceInfo> voices{{"ja", "日本語 標準"}};
     std::lock_guard synth(gSynthMutex);
-    espeak_VOICE spec{};
-    spec.languages = "variant";
-    const espeak_VOICE** variants = espeak_ListVoices(&spec);
+    espeak_VOICE variantQuery{};
+    variantQuery.languages = "variant";
+    const espeak_VOICE** variants = espeak_ListVoices(&variantQuery);
     for (size_t i = 0; variants != nullptr && variants[i] != nullptr; ++i) {
         const espeak_VOICE* variant = variants[i];
         if (variant->identifier == nullptr || variant->name == nullptr) continue;
