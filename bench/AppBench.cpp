@@ -41,29 +41,9 @@ public:
     void Beep(double, int) override {}
 };
 
-class CQuietWindow final : public IWindow {
-public:
-    void SetGuideContent(std::string_view) override {}
-    void SetGuideShortcut(std::string_view) override {}
-    void SetVoiceItems(const std::vector<std::string>&, int) override {}
-    void SetFormatItems(const std::vector<std::string>&, int) override {}
-    void SetRate(int) override {}
-    void SetVolume(int) override {}
-    void SetDataFolder(std::string_view) override {}
-    void SetShortcutFile(std::string_view) override {}
-    void SetChordDelay(int) override {}
-    void SetReadingModeItems(const std::vector<ComboItem>&, int) override {}
-    void SetRestSoundItems(const std::vector<ComboItem>&, int) override {}
-    void SetBeatSoundItems(const std::vector<ComboItem>&, int) override {}
-    [[nodiscard]] bool IsActive() const override { return true; }
-    bool RegisterHotKey(int, uint32_t, bool, bool, bool) override { return true; }
-    void UnregisterHotKey(int) override {}
-    void Close() override {}
-};
-
 struct Program {
     std::string folder;
-    CQuietWindow window;
+    CNullWindow window;
     CQuietSpeech speech;
     CQuietSounds sounds;
     std::unique_ptr<CGuideDlg> guide;

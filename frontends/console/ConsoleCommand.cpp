@@ -25,21 +25,8 @@ constexpr std::string_view kUsage = "tonkura --console [--program-folder DIR] [-
 
 // The console is always the active window; hot keys are only remembered, since the keys of
 // other programs never reach it.
-class CConsoleWindow final : public IWindow {
+class CConsoleWindow final : public CNullWindow {
 public:
-    void SetGuideContent(std::string_view) override {}
-    void SetGuideShortcut(std::string_view) override {}
-    void SetVoiceItems(const std::vector<std::string>&, int) override {}
-    void SetFormatItems(const std::vector<std::string>&, int) override {}
-    void SetRate(int) override {}
-    void SetVolume(int) override {}
-    void SetDataFolder(std::string_view) override {}
-    void SetShortcutFile(std::string_view) override {}
-    void SetChordDelay(int) override {}
-    void SetReadingModeItems(const std::vector<ComboItem>&, int) override {}
-    void SetRestSoundItems(const std::vector<ComboItem>&, int) override {}
-    void SetBeatSoundItems(const std::vector<ComboItem>&, int) override {}
-    [[nodiscard]] bool IsActive() const override { return true; }
     bool RegisterHotKey(int id, uint32_t virtualKey, bool ctrl, bool shift, bool alt) override {
         if (id == 0) statusKey_ = KeyStroke{virtualKey, ctrl, shift, alt};
         return true;

@@ -71,16 +71,7 @@ void CMidiEvent::StoreData(const uint8_t* bytes, size_t count) {
         CMidiEvent copy;
         copy.Allocate(count);
         std::memcpy(copy.Bytes(), bytes, count);
-        Release();
-        length_ = copy.length_;
-        hasData_ = true;
-        onHeap_ = copy.onHeap_;
-        if (onHeap_) {
-            heap_ = copy.heap_;
-            copy.onHeap_ = false;
-        } else {
-            std::memcpy(inline_, copy.inline_, kInlineBytes);
-        }
+        TakeStorage(copy);
         return;
     }
     Allocate(count);
@@ -91,15 +82,19 @@ void CMidiEvent::ResizeData(size_t count) {
     CMidiEvent copy;
     copy.Allocate(count);
     if (hasData_) std::memcpy(copy.Bytes(), Bytes(), std::min<size_t>(count, length_));
+    TakeStorage(copy);
+}
+
+void CMidiEvent::TakeStorage(CMidiEvent& fresh) {
     Release();
-    length_ = copy.length_;
+    length_ = fresh.length_;
     hasData_ = true;
-    onHeap_ = copy.onHeap_;
+    onHeap_ = fresh.onHeap_;
     if (onHeap_) {
-        heap_ = copy.heap_;
-        copy.onHeap_ = false;
+        heap_ = fresh.heap_;
+        fresh.onHeap_ = false;
     } else {
-        std::memcpy(inline_, copy.inline_, kInlineBytes);
+        std::memcpy(inline_, fresh.inline_, kInlineBytes);
     }
 }
 

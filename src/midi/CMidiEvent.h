@@ -141,6 +141,8 @@ private:
     [[nodiscard]] uint8_t* Bytes() { return onHeap_ ? heap_ : inline_; }
     [[nodiscard]] size_t Allocation() const { return onHeap_ ? length_ + kZeroTail : kInlineBytes; }
     void Release();
+    // Takes over the data of a freshly allocated event, which is left without it.
+    void TakeStorage(CMidiEvent& fresh);
     void Allocate(size_t count);
     // Takes the other event's fields and bytes, leaving it without bytes.
     void TakeFrom(CMidiEvent& other) noexcept {
