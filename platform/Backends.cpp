@@ -9,6 +9,9 @@
 namespace tonkura {
 
 CMidiOutputs::CMidiOutputs(std::string soundfont) {
+    // The synth's audio driver goes through the same sound library; its complaints about a
+    // missing card reach the user once, in words, not as lines on the terminal.
+    QuietAlsa();
     providers_.push_back(std::make_unique<CFluidSynthProvider>(soundfont.empty() ? kDefaultSoundfont : soundfont));
     providers_.push_back(std::make_unique<CAlsaSeqProvider>());
 }
@@ -49,8 +52,11 @@ std::unique_ptr<ISpeechEngine> CreateSpeechEngine(const std::string& name, std::
 
 std::unique_ptr<IMixer> OpenMixer() {
     auto mixer = OpenAlsaMixer();
-    if (!mixer) return std::make_unique<CNullMixer>();
-    return mixer;
+    if (mixer) return mixer;
+    // Without any sound card there are no controls to be silent; the missing sound device
+    // has been said at start-up already.
+    if (!AnySoundCard()) return std::make_unique<CNoControlsMixer>();
+    return std::make_unique<CNullMixer>();
 }
 
 }  // namespace tonkura

@@ -163,8 +163,9 @@ int ConsoleCommand(const Arguments& arguments) {
         sounds.OpenOutput(std::make_unique<CMidiOut>(std::make_unique<CLoggingMidiOut>(std::move(port), log.file)));
     });
 
-    // No farewell wait: the text is on the screen at once.
-    CGuideDlg guide(GuideDlgSetup{window, speech, soundOutput, programFolder, DocumentsFolder(), {}});
+    // No farewell wait: the text is on the screen at once. Message boxes are lines too.
+    const std::unique_ptr<IMixer> mixer = OpenMixer();
+    CGuideDlg guide(GuideDlgSetup{window, speech, soundOutput, programFolder, DocumentsFolder(), {}, mixer.get()});
     controller = &guide;
     guide.Initialize();
     guide.DrainEvents();

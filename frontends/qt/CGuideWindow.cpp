@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -287,6 +288,15 @@ void CGuideWindow::done(int result) {
         if (controller_ != nullptr) controller_->Shutdown();
     }
     QDialog::done(result);
+}
+
+void CGuideWindow::ShowMessage(std::string_view text) {
+    // Keys go to the box while it is open, so Enter or Esc closes it.
+    if (passThrough_) passThrough_(true);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tonkura"), FromUtf8(text), QMessageBox::Ok, this);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    if (passThrough_) passThrough_(false);
 }
 
 void CGuideWindow::BrowseDataFolder() {

@@ -50,6 +50,7 @@ public:
     [[nodiscard]] bool IsActive() const override;
     bool RegisterHotKey(int id, uint32_t virtualKey, bool ctrl, bool shift, bool alt) override;
     void UnregisterHotKey(int id) override;
+    void ShowMessage(std::string_view text) override;
     void Close() override;
 
     // Ends the dialog; the controller says goodbye first, with the window still shown.

@@ -81,7 +81,9 @@ int RunWindow(int argc, char** argv, const std::string& programFolder) {
     sounds.OpenOutput(std::make_unique<CMidiOut>(std::move(port)));
     CGuideSoundsOutput soundOutput(sounds);
 
-    CGuideDlg guide(GuideDlgSetup{window, speechOutput, soundOutput, programFolder, DocumentsFolder(), WaitShowing});
+    const std::unique_ptr<IMixer> mixer = OpenMixer();
+    CGuideDlg guide(
+        GuideDlgSetup{window, speechOutput, soundOutput, programFolder, DocumentsFolder(), WaitShowing, mixer.get()});
     controller = &guide;
     window.Attach(guide);
 

@@ -56,6 +56,12 @@ private:
 
 }  // namespace
 
+bool AnySoundCard() {
+    QuietAlsa();
+    int card = -1;
+    return snd_card_next(&card) == 0 && card >= 0;
+}
+
 std::unique_ptr<IMixer> OpenAlsaMixer(std::function<std::optional<int>()> midiVolume) {
     QuietAlsa();
     snd_mixer_t* mixer = nullptr;

@@ -54,6 +54,7 @@ CGuideDlg::CGuideDlg(GuideDlgSetup setup)
       programFolder_(std::move(setup.programFolder)),
       documentsFolder_(std::move(setup.documentsFolder)),
       sleep_(std::move(setup.sleep)) {
+    if (setup.mixer != nullptr) mixerCheck_.emplace(*setup.mixer);
     // From here on every module's reports are spoken.
     errors_ = std::make_unique<CSharedText>([this] { events_.Post({ControllerEventKind::SharedText, 0, 0}); });
 }
@@ -283,6 +284,15 @@ void CGuideDlg::ShowStatus(int kind) {
     if (kind == 0) {
         if (window_.IsActive()) {
             AppendGroupGuide(kGuideGroup, text);
+            if (mixerCheck_) {
+                // Each box is read out before it appears: the user cannot see it.
+                MixerCheck check = mixerCheck_->CheckMixer(std::move(text));
+                for (const std::string& alert : check.alerts) {
+                    SpeakText(alert);
+                    window_.ShowMessage(alert);
+                }
+                text = std::move(check.statusText);
+            }
         } else {
             text = "トンクラはアクティブではありません。";
         }

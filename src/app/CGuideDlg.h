@@ -16,6 +16,7 @@
 #include "app/IWindow.h"
 #include "app/Settings.h"
 #include "song/CSongData.h"
+#include "speech/CMixerUty.h"
 
 namespace tonkura {
 
@@ -31,6 +32,8 @@ struct GuideDlgSetup {
     std::string documentsFolder;   // the default data folder
     // Waits on the window thread (the farewell); empty: no wait.
     std::function<void(std::chrono::milliseconds)> sleep;
+    // The system's volume controls, checked by the status key; none: no check.
+    IMixer* mixer = nullptr;
 };
 
 // The controller of the whole program: it owns the song, the shortcut table, the settings
@@ -162,6 +165,7 @@ private:
     std::string programFolder_;
     std::string documentsFolder_;
     std::function<void(std::chrono::milliseconds)> sleep_;
+    std::optional<CMixerUty> mixerCheck_;
 
     CEventQueue events_;
     std::unique_ptr<CSharedText> errors_;

@@ -46,6 +46,10 @@ public:
     virtual bool RegisterHotKey(int id, uint32_t virtualKey, bool ctrl, bool shift, bool alt) = 0;
     virtual void UnregisterHotKey(int id) = 0;
 
+    // A message box the user closes with Enter or Esc; returns when it is closed. The
+    // controller has spoken the text already.
+    virtual void ShowMessage(std::string_view text) = 0;
+
     // Ends the window (the exit command); the window then shuts the controller down.
     virtual void Close() = 0;
 };
@@ -68,6 +72,7 @@ public:
     [[nodiscard]] bool IsActive() const override { return true; }
     bool RegisterHotKey(int, uint32_t, bool, bool, bool) override { return true; }
     void UnregisterHotKey(int) override {}
+    void ShowMessage(std::string_view) override {}
     void Close() override {}
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/CGuideDlg.h"
 #include "app/KeyNames.h"
+#include "support/FakeSpeech.h"
 #include "support/TemporaryFolder.h"
 
 namespace tonkura::test {
@@ -89,6 +90,7 @@ public:
         return true;
     }
     void UnregisterHotKey(int) override {}
+    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
     void Close() override { closed = true; }
 
     std::string guideContent, guideShortcut, dataFolder, shortcutFile;
@@ -98,6 +100,7 @@ public:
     bool closed = false;
     uint32_t statusKey = 0;
     std::vector<KeyStroke> takenKeys;  // keys other software holds
+    std::vector<std::string> messages;   // message boxes, in order
 };
 
 // A controller on a fresh program folder, driven by key names.
@@ -107,7 +110,7 @@ protected:
 
     void Start() {
         guide = std::make_unique<CGuideDlg>(
-            GuideDlgSetup{window, speech, sounds, folder.Path(), folder.Path() + "/documents", {}});
+            GuideDlgSetup{window, speech, sounds, folder.Path(), folder.Path() + "/documents", {}, &mixer});
         guide->Initialize();
         guide->DrainEvents();
     }
@@ -144,6 +147,7 @@ protected:
     CRecordingWindow window;
     CRecordingSpeech speech;
     CRecordingSounds sounds;
+    CFakeMixer mixer;  // open, with no controls: everything audible
     std::unique_ptr<CGuideDlg> guide;
 };
 

@@ -141,6 +141,26 @@ TEST_F(KeyTest, GuidesListTheLiveKeys) {
     EXPECT_EQ(Last(), "トンクラはアクティブではありません。");
 }
 
+TEST_F(KeyTest, TheStatusKeyWarnsOfSilentVolumeControls) {
+    mixer.volumes = {{MixerLine::Master, 0}, {MixerLine::Wave, 40}, {MixerLine::Midi, 0}};
+    mixer.mutes = {{MixerLine::Wave, true}};
+    speech.spoken.clear();
+    guide->PostEvent({ControllerEventKind::HotKey, 0, 0});
+    guide->DrainEvents();
+    // Each box is spoken as it opens; the MIDI warning replaces the key guide.
+    const std::vector<std::string> boxes = {"マスターボリュームがゼロです。", "音声ボリュームがミュートされています。"};
+    EXPECT_EQ(window.messages, boxes);
+    EXPECT_EQ(speech.spoken, (std::vector<std::string>{boxes[0], boxes[1],
+                                                       "MIDIのボリュームがゼロに設定されているため発音されません。"}));
+    // Not active: no mixer check at all.
+    window.active = false;
+    window.messages.clear();
+    guide->PostEvent({ControllerEventKind::HotKey, 0, 0});
+    guide->DrainEvents();
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(Last(), "トンクラはアクティブではありません。");
+}
+
 TEST_F(KeyTest, AltGuideMenu) {
     Press("Alt");
     EXPECT_TRUE(guide->MenuMode());
