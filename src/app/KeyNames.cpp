@@ -22,8 +22,8 @@ constexpr std::array<NamedKey, 30> kConsoleNames = {{
     {vk::kHome, "Home"},      {vk::kLeft, "Left"},       {vk::kUp, "Up"},             {vk::kRight, "Right"},
     {vk::kDown, "Down"},      {vk::kInsert, "Insert"},   {vk::kDelete, "Delete"},     {vk::kMenu, "Alt"},
     {vk::kOem1, ":"},         {vk::kOemPlus, ";"},       {vk::kOemComma, ","},        {vk::kOemMinus, "-"},
-    {vk::kOemPeriod, "."},    {vk::kOem2, "\\"},         {vk::kOem3, "@"},            {vk::kOem4, "["},
-    {vk::kOem5, "^"},         {vk::kOem6, "]"},          {vk::kOem7, "'"},            {vk::kOem102, "/"},
+    {vk::kOemPeriod, "."},    {vk::kOem2, "/"},         {vk::kOem3, "@"},            {vk::kOem4, "["},
+    {vk::kOem5, "^"},         {vk::kOem6, "]"},          {vk::kOem7, "'"},            {vk::kOem102, "\\"},
     {vk::kReturn, "Return"},  {vk::kEscape, "Escape"},
 }};
 
@@ -59,16 +59,18 @@ std::optional<std::string> ReadableName(uint32_t virtualKey) {
     }
 }
 
+// Punctuation as printed on the key: 0xBF is the "/" key on JIS and US keyboards, 0xE2 the
+// "\" (ro) key beside right Shift on JIS.
 std::string PunctuationOrCharacter(uint32_t virtualKey) {
     switch (virtualKey) {
         case vk::kOem1: return ":";
         case vk::kOemPlus: return ";";
         case vk::kOemComma: return ",";
         case vk::kOemPeriod: return ".";
-        case vk::kOem2: return "\\";
+        case vk::kOem2: return "/";
         case vk::kOem4: return "[";
         case vk::kOem6: return "]";
-        case vk::kOem102: return "/";
+        case vk::kOem102: return "\\";
         case vk::kOemMinus: return "-";
         case vk::kOem5: return "^";
         case vk::kOem7: return "'";
@@ -122,10 +124,10 @@ std::string MenuKeyName(uint32_t virtualKey) {
         case vk::kOemPlus: return "セミコロン";
         case vk::kOemComma: return "カンマ";
         case vk::kOemPeriod: return "ピリオド";
-        case vk::kOem2: return "バックスラッシュ";
+        case vk::kOem2: return "スラッシュ";
         case vk::kOem4: return "左角かっこ";
         case vk::kOem6: return "右角かっこ";
-        case vk::kOem102: return "スラッシュ";
+        case vk::kOem102: return "バックスラッシュ";
         case vk::kOemMinus: return "マイナス";
         default: return PunctuationOrCharacter(virtualKey);
     }

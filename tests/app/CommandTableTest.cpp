@@ -104,6 +104,8 @@ TEST(CommandTableTest, KeyNames) {
         {vk::kReturn, "エンター", "エンター"},     {vk::kDelete, "ディレート", "ディレート"},
         {vk::kOem3, "アットマーク", "アットマーク"}, {'Q', "Q", "Q"},
         {'7', "7", "7"},
+        // Named as printed on the keys: the key left of right Shift is "\" (ro) on JIS.
+        {vk::kOem2, "/", "スラッシュ"},           {vk::kOem102, "\\", "バックスラッシュ"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -1,0 +1,117 @@
+// Start-up to the greeting's first sample, with the real voice and the embedded synth
+// loading its soundfont beside it, as the program starts.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/CGuideDlg.h"
+#include "app/GuideAdapters.h"
+#include "espeak/CEspeakEngine.h"
+#include "espeak/CMecabReader.h"
+#include "fluidsynth/FluidSynthBackend.h"
+
+namespace tonkura {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class CQuietSounds final : public IGuideSoundOutput {
+public:
+    void SetSettings(int, int, int) override {}
+    void AuditionCell(int32_t, int, int, double, int32_t) override {}
+    void PlayChord(uint32_t, bool) override {}
+    void ProgramChange(int, int) override {}
+    void PlayDrum(int) override {}
+    void AuditionInstrument(int, int) override {}
+    void Beep(double, int) override {}
+};
+
+// Notes when the controller first speaks, then passes the text on.
+class CTimedSpeech final : public ISpeechOutput {
+public:
+    explicit CTimedSpeech(ISpeechOutput& inner) : inner_(inner) {}
+    void Speak(std::string_view text) override {
+        if (!firstSpeak) firstSpeak = Clock::now();
+        inner_.Speak(text);
+    }
+    [[nodiscard]] std::vector<std::string> VoiceNames() const override { return inner_.VoiceNames(); }
+    [[nodiscard]] std::optional<size_t> SelectedVoice() const override { return inner_.SelectedVoice(); }
+    void SelectVoice(size_t index) override { inner_.SelectVoice(index); }
+    [[nodiscard]] std::vector<std::string> FormatNames() const override { return inner_.FormatNames(); }
+    [[nodiscard]] std::optional<size_t> SelectedFormat() const override { return inner_.SelectedFormat(); }
+    void SelectFormat(size_t index) override { inner_.SelectFormat(index); }
+    [[nodiscard]] int Rate() const override { return inner_.Rate(); }
+    [[nodiscard]] int Volume() const override { return inner_.Volume(); }
+    void SetRate(int rate) override { inner_.SetRate(rate); }
+    void SetVolume(int volume) override { inner_.SetVolume(volume); }
+
+    std::optional<Clock::time_point> firstSpeak;
+
+private:
+    ISpeechOutput& inner_;
+};
+
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+// The second and later rounds find setup.ini and shortcut.dat, as every start but the first.
+void BM_StartUpToGreetingSpoken(benchmark::State& state) {
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("tonkura-start-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(folder);
+    std::vector<double> greeting, synth;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        std::optional<Clock::time_point> synthReady;
+        std::thread opener([&synthReady] {
+            if (StartSynthOnce(kDefaultSoundfont)) synthReady = Clock::now();
+        });
+        auto engine = CEspeakEngine::Create(std::make_unique<CNullAudioOut>(), CMecabReader::Create());
+        if (!engine) {
+            opener.join();
+            state.SkipWithError("no speech engine");
+            break;
+        }
+        CEspeakEngine* voice = engine.get();
+        CSpeechCommon speech(std::move(engine));
+        CSpeechCommonOutput speechOutput(speech);
+        CTimedSpeech timed(speechOutput);
+        CNullWindow window;
+        CQuietSounds sounds;
+        CGuideDlg guide(GuideDlgSetup{window, timed, sounds, folder, folder, {}});
+        guide.Initialize();
+        (void)voice->WaitUntilDone(std::chrono::seconds(10));
+        const auto delay = voice->LastFirstSampleDelay();
+        opener.join();
+        state.PauseTiming();
+        if (timed.firstSpeak && delay) {
+            const double total = Milliseconds(*timed.firstSpeak - start) + std::chrono::duration<double, std::milli>(*delay).count();
+            state.SetIterationTime(total / 1000.0);
+            greeting.push_back(total);
+        }
+        if (synthReady) synth.push_back(Milliseconds(*synthReady - start));
+        guide.Shutdown();
+        state.ResumeTiming();
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    std::sort(greeting.begin(), greeting.end());
+    std::sort(synth.begin(), synth.end());
+    if (!greeting.empty()) {
+        state.counters["greeting_median_ms"] = greeting[greeting.size() / 2];
+        state.counters["greeting_max_ms"] = greeting.back();
+    }
+    if (!synth.empty()) state.counters["synth_ready_median_ms"] = synth[synth.size() / 2];
+}
+BENCHMARK(BM_StartUpToGreetingSpoken)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tonkura
