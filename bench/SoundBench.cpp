@@ -130,31 +130,34 @@ BENCHMARK(SynthStart)->Unit(benchmark::kMillisecond);
 void OfflineRender(benchmark::State& state) {
     std::vector<double> ideal;
     const PlaySong song = DenseSong(30, ideal);
-    double worstOnsetFrames = 0;
     for (auto _ : state) {
         auto audio = RenderOffline(song, kDefaultSoundfont, 44100, 0.0);
         benchmark::DoNotOptimize(audio);
     }
-    // Onset placement of a lone note at every offset within a synth block.
-    for (uint32_t offset = 0; offset < 64; offset += 7) {
-        // 96 ticks at 120 a minute is 0.5 s; a sample rate a few frames off moves that
-        // moment to another place inside the synth's block.
+    // Onset placement of a lone note at every offset within a synth block: the note's time
+    // is the tempo (one quarter note), moved a frame at a time around 0.5 s.
+    double earliest = 1e9, latest = -1e9;
+    for (uint32_t offset = 0; offset < 64; ++offset) {
+        const double onsetFrame = 22050.0 + offset;
         PlaySong one;
         one.division = 96;
-        one.AddTempo(0, 500000);
+        one.AddTempo(0, static_cast<uint32_t>(std::lround(onsetFrame / 44100.0 * 1e6)));
         one.AddShort(0, 0xC0, 0);
         one.AddShort(96, 0x90, 60, 127);
         one.AddShort(192, 0x80, 60, 0);
-        auto audio = RenderOffline(one, kDefaultSoundfont, 44100 + offset, 0.1);
+        auto audio = RenderOffline(one, kDefaultSoundfont, 44100, 0.0);
         if (!audio) continue;
         const auto& samples = audio.value().samples;
-        const double onset = 0.5 * (44100 + offset);
         size_t first = 0;
         while (first < samples.size() / 2 && std::abs(samples[first * 2]) <= 2) ++first;
-        worstOnsetFrames = std::max(worstOnsetFrames, static_cast<double>(first) - onset);
+        earliest = std::min(earliest, static_cast<double>(first) - onsetFrame);
+        latest = std::max(latest, static_cast<double>(first) - onsetFrame);
     }
     state.counters["audio_seconds"] = 30;
-    state.counters["onset_late_max_frames"] = worstOnsetFrames;
+    // The first audible sample against the ideal one: the synth's 64-frame blocks and the
+    // attack's first frames.
+    state.counters["onset_error_min_frames"] = earliest;
+    state.counters["onset_error_max_frames"] = latest;
 }
 BENCHMARK(OfflineRender)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -2,9 +2,14 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <mutex>
+#include <optional>
 
 #include "common/Files.h"
+#include "player/CFrameClock.h"
 #include "player/CMidiOut.h"
 #include "player/CPlayerCore.h"
 
@@ -18,6 +23,8 @@ void QuietLibrary() {
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) fluid_set_log_function(level, nullptr, nullptr);
     });
 }
+
+}  // namespace
 
 // Settings, synth and soundfont, released in the right order.
 struct SynthParts {
@@ -44,6 +51,8 @@ struct SynthParts {
         return synth != nullptr && fluid_synth_sfload(synth, soundfont.c_str(), 1) != FLUID_FAILED;
     }
 };
+
+namespace {
 
 // Applies one message to the synth.
 bool Apply(fluid_synth_t* synth, std::span<const uint8_t> bytes) {
@@ -77,46 +86,28 @@ bool ApplySysex(fluid_synth_t* synth, std::span<const uint8_t> bytes) {
                              nullptr, nullptr, nullptr, 0) == FLUID_OK;
 }
 
-// The real-time output: messages are applied as they arrive, the audio driver renders.
-class CFluidSynthOut final : public IMidiOut {
-public:
-    explicit CFluidSynthOut(std::unique_ptr<SynthParts> parts) : parts_(std::move(parts)) {}
-    [[nodiscard]] bool IsOpen() const override { return parts_ != nullptr; }
-    bool SendShort(std::span<const uint8_t> bytes, MidiTime) override {
-        std::lock_guard lock(mutex_);
-        return parts_ != nullptr && Apply(parts_->synth, bytes);
-    }
-    bool SendLong(std::span<const uint8_t> bytes, MidiTime) override {
-        std::lock_guard lock(mutex_);
-        return parts_ != nullptr && ApplySysex(parts_->synth, bytes);
-    }
-    bool Reset() override {
-        std::lock_guard lock(mutex_);
-        return parts_ == nullptr || fluid_synth_system_reset(parts_->synth) == FLUID_OK;
-    }
-    bool Close() override {
-        std::lock_guard lock(mutex_);
-        parts_.reset();
-        return true;
-    }
-    [[nodiscard]] std::string Name() const override { return kSynthOutputName; }
+// The synth starts a message's sound at the first of its 64-frame blocks not yet rendered.
+// Rendering up to half a block before a message's frame puts its sound on the block
+// boundary nearest that frame: never more than 32 frames (0.7 ms) off.
+constexpr uint32_t kHalfBlock = 32;
 
-private:
-    std::mutex mutex_;
-    std::unique_ptr<SynthParts> parts_;
-};
+bool ApplyTimed(fluid_synth_t* synth, const TimedMessage& message) {
+    if (!message.sysex.empty()) return ApplySysex(synth, message.sysex);
+    return Apply(synth, std::span<const uint8_t>(message.bytes.data(), message.size));
+}
 
-// The offline output: before each message it renders up to the message's own time, so the
-// message takes effect at exactly its sample.
+// The offline output: before each message it renders up to the message's own frame, less
+// half a block, so the message sounds on the synth block nearest its frame.
 class COfflineSynthOut final : public IMidiOut {
 public:
     COfflineSynthOut(fluid_synth_t* synth, MidiTime origin, uint32_t sampleRate, std::vector<int16_t>& out)
         : synth_(synth), origin_(origin), sampleRate_(sampleRate), out_(out) {}
 
-    void RenderUntil(MidiTime when) {
+    void RenderUntil(MidiTime when, uint64_t framesEarly = 0) {
         if (when <= origin_) return;
         const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(when - origin_).count();
-        const auto target = static_cast<uint64_t>(nanoseconds) * sampleRate_ / 1000000000u;
+        const uint64_t frame = static_cast<uint64_t>(nanoseconds) * sampleRate_ / 1000000000u;
+        const uint64_t target = frame > framesEarly ? frame - framesEarly : 0;
         while (rendered_ < target) {
             const auto frames = static_cast<int>(std::min<uint64_t>(target - rendered_, 4096));
             const size_t at = out_.size();
@@ -127,11 +118,11 @@ public:
     }
     [[nodiscard]] bool IsOpen() const override { return true; }
     bool SendShort(std::span<const uint8_t> bytes, MidiTime when) override {
-        RenderUntil(when);
+        RenderUntil(when, kHalfBlock);
         return Apply(synth_, bytes);
     }
     bool SendLong(std::span<const uint8_t> bytes, MidiTime when) override {
-        RenderUntil(when);
+        RenderUntil(when, kHalfBlock);
         return ApplySysex(synth_, bytes);
     }
     bool Reset() override { return true; }
@@ -148,6 +139,140 @@ private:
 
 }  // namespace
 
+CSynthStream::CSynthStream(std::unique_ptr<SynthParts> parts) : parts_(std::move(parts)) {
+    double rate = 44100;
+    fluid_settings_getnum(parts_->settings, "synth.sample-rate", &rate);
+    clock_.emplace(static_cast<uint32_t>(rate));
+    pending_.reserve(1024);
+    due_.reserve(1024);
+}
+
+CSynthStream::~CSynthStream() { Close(); }
+
+std::unique_ptr<CSynthStream> CSynthStream::Create(const std::string& soundfont, double sampleRate) {
+    auto parts = std::make_unique<SynthParts>();
+    if (!parts->Start(soundfont, sampleRate)) return nullptr;
+    return std::unique_ptr<CSynthStream>(new CSynthStream(std::move(parts)));
+}
+
+int CSynthStream::RenderCallback(void* data, int length, int effectCount, float* effects[], int outCount,
+                                 float* out[]) {
+    return static_cast<CSynthStream*>(data)->Render(std::chrono::steady_clock::now(), length, effectCount, effects,
+                                                    outCount, out);
+}
+
+bool CSynthStream::StartDriver() {
+    parts_->driver = new_fluid_audio_driver2(parts_->settings, &CSynthStream::RenderCallback, this);
+    if (parts_->driver == nullptr) {
+        direct_ = true;
+        parts_->driver = new_fluid_audio_driver(parts_->settings, parts_->synth);
+    }
+    return parts_->driver != nullptr;
+}
+
+bool CSynthStream::IsOpen() const {
+    std::lock_guard lock(mutex_);
+    return parts_ != nullptr;
+}
+
+bool CSynthStream::SendShort(std::span<const uint8_t> bytes, MidiTime when) {
+    if (bytes.empty() || bytes.size() > 3) return false;
+    TimedMessage message{when, {}, static_cast<uint8_t>(bytes.size()), {}};
+    std::copy(bytes.begin(), bytes.end(), message.bytes.begin());
+    return Queue(std::move(message));
+}
+
+bool CSynthStream::SendLong(std::span<const uint8_t> bytes, MidiTime when) {
+    if (bytes.size() < 2 || bytes.front() != 0xF0) return false;
+    return Queue(TimedMessage{when, {}, 0, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+}
+
+bool CSynthStream::Reset() {
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+    return parts_ == nullptr || fluid_synth_system_reset(parts_->synth) == FLUID_OK;
+}
+
+bool CSynthStream::Close() {
+    std::unique_ptr<SynthParts> parts;
+    {
+        std::lock_guard lock(mutex_);
+        parts = std::move(parts_);
+        pending_.clear();
+    }
+    // The driver goes first: its thread renders with the synth until then.
+    if (parts != nullptr && parts->driver != nullptr) {
+        delete_fluid_audio_driver(parts->driver);
+        parts->driver = nullptr;
+    }
+    return true;
+}
+
+bool CSynthStream::Queue(TimedMessage message) {
+    std::lock_guard lock(mutex_);
+    if (parts_ == nullptr) return false;
+    if (direct_) return ApplyTimed(parts_->synth, message);
+    sorted_ = sorted_ && (pending_.empty() || pending_.back().when <= message.when);
+    pending_.push_back(std::move(message));
+    return true;
+}
+
+namespace {
+
+// Renders count frames from frame `from` of the period's buffers.
+void RenderFrames(fluid_synth_t* synth, uint32_t from, uint32_t count, int effectCount, float* effects[],
+                  int outCount, float* out[]) {
+    if (count == 0) return;
+    constexpr size_t kMaxBuffers = 64;
+    std::array<float*, kMaxBuffers> outAt{};
+    std::array<float*, kMaxBuffers> effectsAt{};
+    for (size_t i = 0; i < static_cast<size_t>(outCount) && i < kMaxBuffers; ++i) outAt[i] = out[i] + from;
+    // A driver without effect buffers gets reverb and chorus mixed into the output.
+    if (effectCount <= 0 || effects == nullptr) {
+        fluid_synth_process(synth, static_cast<int>(count), outCount, outAt.data(), outCount, outAt.data());
+        return;
+    }
+    for (size_t i = 0; i < static_cast<size_t>(effectCount) && i < kMaxBuffers; ++i) effectsAt[i] = effects[i] + from;
+    fluid_synth_process(synth, static_cast<int>(count), effectCount, effectsAt.data(), outCount, outAt.data());
+}
+
+}  // namespace
+
+int CSynthStream::Render(MidiTime now, int length, int effectCount, float* effects[], int outCount, float* out[]) {
+    if (length <= 0 || outCount <= 0 || outCount > 64 || effectCount > 64) return FLUID_OK;
+    const auto frames = static_cast<uint32_t>(length);
+    clock_->BeginPeriod(now, frames);
+    fluid_synth_t* synth = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (parts_ != nullptr) synth = parts_->synth;
+        if (!sorted_) {
+            std::stable_sort(pending_.begin(), pending_.end(),
+                             [](const TimedMessage& a, const TimedMessage& b) { return a.when < b.when; });
+            sorted_ = true;
+        }
+        size_t taken = 0;
+        while (taken < pending_.size() && clock_->FrameInPeriod(pending_[taken].when) < frames) ++taken;
+        const auto end = pending_.begin() + static_cast<std::ptrdiff_t>(taken);
+        std::move(pending_.begin(), end, std::back_inserter(due_));
+        pending_.erase(pending_.begin(), end);
+    }
+    if (synth != nullptr) {
+        uint32_t done = 0;
+        for (const TimedMessage& message : due_) {
+            const uint32_t frame = clock_->FrameInPeriod(message.when);
+            const uint32_t at = std::max<uint32_t>(done, frame > kHalfBlock ? frame - kHalfBlock : 0);
+            RenderFrames(synth, done, at - done, effectCount, effects, outCount, out);
+            done = at;
+            (void)ApplyTimed(synth, message);
+        }
+        RenderFrames(synth, done, frames - done, effectCount, effects, outCount, out);
+    }
+    due_.clear();
+    clock_->EndPeriod();
+    return FLUID_OK;
+}
+
 std::vector<std::string> CFluidSynthProvider::OutputNames() {
     if (failed_ || !FileExists(soundfont_)) return {};
     return {kSynthOutputName};
@@ -157,8 +282,8 @@ std::unique_ptr<IMidiOut> CFluidSynthProvider::Open(const std::string& name) {
     if (!name.empty() && name != kSynthOutputName) return nullptr;
     auto parts = std::make_unique<SynthParts>();
     if (parts->Start(soundfont_, 44100.0)) {
-        parts->driver = new_fluid_audio_driver(parts->settings, parts->synth);
-        if (parts->driver != nullptr) return std::make_unique<CFluidSynthOut>(std::move(parts));
+        auto out = std::unique_ptr<CSynthStream>(new CSynthStream(std::move(parts)));
+        if (out->StartDriver()) return out;
     }
     failed_ = true;
     return nullptr;

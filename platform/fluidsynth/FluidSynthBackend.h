@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Status.h"
+#include "player/CFrameClock.h"
 #include "player/IMidiOut.h"
 #include "player/PlaySong.h"
 
@@ -28,6 +31,56 @@ public:
 private:
     std::string soundfont_;
     bool failed_ = false;
+};
+
+struct SynthParts;
+
+// A message waiting for its frame.
+struct TimedMessage {
+    MidiTime when;
+    std::array<uint8_t, 3> bytes{};
+    uint8_t size = 0;
+    std::vector<uint8_t> sysex;  // a system-exclusive message, F0 .. F7
+};
+
+// The embedded synth as a stream of periods pulled by the audio driver. Each message is
+// applied at the frame that stands for its time (see CFrameClock), so the driver's period
+// does not shift it. A driver that cannot call back gets the synth itself: messages then
+// sound at its next period.
+class CSynthStream final : public IMidiOut {
+public:
+    // Nothing when the soundfont cannot be loaded. No sound until StartDriver.
+    [[nodiscard]] static std::unique_ptr<CSynthStream> Create(const std::string& soundfont, double sampleRate);
+    ~CSynthStream() override;
+    CSynthStream(const CSynthStream&) = delete;
+    CSynthStream& operator=(const CSynthStream&) = delete;
+
+    // Starts sound through the system's audio driver; false when none can be opened.
+    bool StartDriver();
+    // One period: renders `length` frames into the zeroed buffers, the synth's interface.
+    // The driver's thread calls it; `now` is when it is called.
+    int Render(MidiTime now, int length, int effectCount, float* effects[], int outCount, float* out[]);
+
+    [[nodiscard]] bool IsOpen() const override;
+    bool SendShort(std::span<const uint8_t> bytes, MidiTime when) override;
+    bool SendLong(std::span<const uint8_t> bytes, MidiTime when) override;
+    bool Reset() override;
+    bool Close() override;
+    [[nodiscard]] std::string Name() const override { return kSynthOutputName; }
+
+private:
+    friend class CFluidSynthProvider;
+    explicit CSynthStream(std::unique_ptr<SynthParts> parts);
+    static int RenderCallback(void* data, int length, int effectCount, float* effects[], int outCount, float* out[]);
+    bool Queue(TimedMessage message);
+
+    mutable std::mutex mutex_;
+    std::unique_ptr<SynthParts> parts_;
+    bool direct_ = false;
+    std::optional<CFrameClock> clock_;  // the driver's thread only
+    std::vector<TimedMessage> pending_;
+    bool sorted_ = true;
+    std::vector<TimedMessage> due_;  // the driver's thread only
 };
 
 // Interleaved stereo 16-bit PCM of a whole song, every event applied at its exact sample.

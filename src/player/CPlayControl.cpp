@@ -1,6 +1,7 @@
 #include "player/CPlayControl.h"
 
 #include "common/GeneralErrors.h"
+#include "common/ThreadPriority.h"
 
 namespace tonkura {
 
@@ -59,6 +60,7 @@ Status CPlayControl::Play(PlaySong song, uint32_t startOffset, EndCallback endCa
 }
 
 void CPlayControl::Run() {
+    const bool realTime = RaiseCurrentThreadPriority();
     std::unique_ptr<CMidiOut> out = openOutput_ ? openOutput_() : nullptr;
     if (!out || !out->HasHandle()) {
         if (endCallback_) endCallback_();
@@ -78,15 +80,15 @@ void CPlayControl::Run() {
     }
     changed_.notify_all();
 
-    // Sleeping wakes up a little late, more so on a busy machine: sleep until shortly
-    // before the deadline, then yield until it has come.
-    constexpr auto kWakeEarly = std::chrono::microseconds(1500);
+    // Sleeping wakes up a little late, more so on a busy machine and at ordinary priority:
+    // sleep until shortly before the deadline, then yield until it has come.
+    const auto wakeEarly = std::chrono::microseconds(realTime ? 300 : 1500);
     std::optional<PlayTime> due = core.NextDue();
     while (core.Playing()) {
         {
             std::unique_lock lock(mutex_);
             if (due) {
-                changed_.wait_until(lock, *due - kWakeEarly, [this] { return stopRequest_; });
+                changed_.wait_until(lock, *due - wakeEarly, [this] { return stopRequest_; });
             }
             if (stopRequest_) core.RequestStop();
         }

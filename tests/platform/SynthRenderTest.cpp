@@ -37,21 +37,74 @@ double Energy(const std::vector<int16_t>& samples, size_t first, size_t end) {
     return sum;
 }
 
-TEST(SynthRenderTest, ANoteStartsAtExactlyItsSample) {
+TEST(SynthRenderTest, ANoteStartsOnTheSynthBlockNearestItsSample) {
     // Tick 192 at 96 a quarter and 120 beats per minute is exactly 1 s.
     const auto rendered = RenderOffline(OneNote(0, 192), kDefaultSoundfont, kRate, 0.5);
     ASSERT_TRUE(rendered);
     const auto& samples = rendered.value().samples;
     const size_t onset = kRate * 2;  // stereo
     ASSERT_GT(samples.size(), onset + kRate);
-    // Nothing before the onset. The synth starts voices at its 64-frame block boundaries,
-    // so the attack rises within the block after the onset.
+    // The synth starts voices at its 64-frame block boundaries: the one nearest the onset
+    // is at most 32 frames away, and the attack rises within that block.
     const size_t first = FirstSound(samples);
-    EXPECT_GE(first, onset);
-    EXPECT_LT(first, onset + 2 * 128);
+    EXPECT_GE(first, onset - 2 * 32);
+    EXPECT_LT(first, onset + 2 * (32 + 64));
     EXPECT_GT(Energy(samples, onset, onset + kRate) / kRate, 1e4);
     // 1.5 s of song and 0.5 s of release.
     EXPECT_EQ(samples.size(), static_cast<size_t>(2.0 * kRate) * 2);
+}
+
+// The stream as an audio driver pulls it, in periods of 256 frames on a steady pace.
+TEST(SynthRenderTest, TheStreamPlacesMessagesByTheirTimeNotByThePeriod) {
+    auto stream = CSynthStream::Create(kDefaultSoundfont, kRate);
+    ASSERT_TRUE(stream);
+    constexpr int kPeriod = 256;
+    std::vector<float> left, right;
+    const MidiTime start = MidiTime(std::chrono::hours(1));
+    const auto periodTime = std::chrono::nanoseconds(1'000'000'000LL * kPeriod / kRate);
+    // Two notes 100 ms and 100 ms + 1,128 frames after the start, both sent long before
+    // their periods are rendered. Placed at period starts they would be 1,024 or 1,280
+    // frames apart.
+    const auto second = std::chrono::nanoseconds(1'000'000'000LL * 1128 / kRate);
+    const uint8_t first[] = {0x90, 60, 120};
+    const uint8_t later[] = {0x91, 72, 120};
+    ASSERT_TRUE(stream->SendShort(first, start + std::chrono::milliseconds(100)));
+    ASSERT_TRUE(stream->SendShort(later, start + std::chrono::milliseconds(100) + second));
+    for (int period = 0; period < 100; ++period) {
+        std::vector<float> l(kPeriod), r(kPeriod);
+        float* out[] = {l.data(), r.data()};
+        stream->Render(start + period * periodTime, kPeriod, 0, nullptr, 2, out);
+        left.insert(left.end(), l.begin(), l.end());
+        right.insert(right.end(), r.begin(), r.end());
+    }
+    const auto firstAbove = [&](size_t from, float level) {
+        for (size_t i = from; i < left.size(); ++i) {
+            if (std::abs(left[i]) > level) return i;
+        }
+        return left.size();
+    };
+    const size_t onset = firstAbove(0, 1e-4f);
+    ASSERT_LT(onset, left.size());
+    // The second note starts where the sound differs from the first note alone.
+    auto alone = CSynthStream::Create(kDefaultSoundfont, kRate);
+    ASSERT_TRUE(alone);
+    ASSERT_TRUE(alone->SendShort(first, start + std::chrono::milliseconds(100)));
+    size_t differs = left.size();
+    for (int period = 0; period < 100 && differs == left.size(); ++period) {
+        std::vector<float> l(kPeriod), r(kPeriod);
+        float* out[] = {l.data(), r.data()};
+        alone->Render(start + period * periodTime, kPeriod, 0, nullptr, 2, out);
+        for (size_t i = 0; i < l.size(); ++i) {
+            const size_t at = static_cast<size_t>(period * kPeriod) + i;
+            if (std::abs(l[i] - left[at]) > 1e-4f) {
+                differs = at;
+                break;
+            }
+        }
+    }
+    // 1,128 frames apart, give or take the synth's blocks.
+    const double apart = static_cast<double>(differs) - static_cast<double>(onset);
+    EXPECT_NEAR(apart, 1128.0, 64.0 + 32.0);
 }
 
 TEST(SynthRenderTest, AProgramChangeChangesTheSound) {
