@@ -209,6 +209,8 @@ bool CSynthStream::Close() {
 }
 
 bool CSynthStream::Queue(TimedMessage message) {
+    // "At once" is now: a note-off sent at once must not overtake a note-on sent before it.
+    if (message.when == MidiTime{}) message.when = MidiTime::clock::now();
     std::lock_guard lock(mutex_);
     if (parts_ == nullptr) return false;
     if (direct_) return ApplyTimed(parts_->synth, message);

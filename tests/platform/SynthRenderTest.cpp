@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Backends.h"
@@ -105,6 +106,29 @@ TEST(SynthRenderTest, TheStreamPlacesMessagesByTheirTimeNotByThePeriod) {
     // 1,128 frames apart, give or take the synth's blocks.
     const double apart = static_cast<double>(differs) - static_cast<double>(onset);
     EXPECT_NEAR(apart, 1128.0, 64.0 + 32.0);
+}
+
+// A message sent "at once" (no time) goes after everything sent before it.
+TEST(SynthRenderTest, AMessageSentAtOnceDoesNotOvertakeOneSentBefore) {
+    auto stream = CSynthStream::Create(kDefaultSoundfont, kRate);
+    ASSERT_TRUE(stream);
+    constexpr int kPeriod = 256;
+    const MidiTime start = MidiTime::clock::now();
+    const uint8_t noteOn[] = {0x90, 60, 120};
+    const uint8_t soundOff[] = {0xB0, 120, 0};
+    ASSERT_TRUE(stream->SendShort(noteOn, start - std::chrono::milliseconds(5)));  // a little late
+    ASSERT_TRUE(stream->SendShort(soundOff, MidiTime{}));
+    float loudestAtEnd = 0;
+    for (int period = 0; period < 60; ++period) {
+        std::vector<float> l(kPeriod), r(kPeriod);
+        float* out[] = {l.data(), r.data()};
+        stream->Render(start + period * std::chrono::nanoseconds(1'000'000'000LL * kPeriod / kRate), kPeriod, 0,
+                       nullptr, 2, out);
+        if (period >= 40) {
+            for (float sample : l) loudestAtEnd = std::max(loudestAtEnd, std::abs(sample));
+        }
+    }
+    EXPECT_LT(loudestAtEnd, 2e-3f);  // the reverb may still ring softly
 }
 
 TEST(SynthRenderTest, AProgramChangeChangesTheSound) {
