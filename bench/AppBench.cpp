@@ -9,37 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "QuietPorts.h"
 #include "app/CGuideDlg.h"
 #include "app/KeyNames.h"
 
 namespace tonkura {
 namespace {
 
-class CQuietSpeech final : public ISpeechOutput {
-public:
-    void Speak(std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
-    [[nodiscard]] std::vector<std::string> VoiceNames() const override { return {}; }
-    [[nodiscard]] std::optional<size_t> SelectedVoice() const override { return std::nullopt; }
-    void SelectVoice(size_t) override {}
-    [[nodiscard]] std::vector<std::string> FormatNames() const override { return {}; }
-    [[nodiscard]] std::optional<size_t> SelectedFormat() const override { return std::nullopt; }
-    void SelectFormat(size_t) override {}
-    [[nodiscard]] int Rate() const override { return 0; }
-    [[nodiscard]] int Volume() const override { return 100; }
-    void SetRate(int) override {}
-    void SetVolume(int) override {}
-};
-
-class CQuietSounds final : public IGuideSoundOutput {
-public:
-    void SetSettings(int, int, int) override {}
-    void AuditionCell(int32_t, int, int, double, int32_t) override {}
-    void PlayChord(uint32_t, bool) override {}
-    void ProgramChange(int, int) override {}
-    void PlayDrum(int) override {}
-    void AuditionInstrument(int, int) override {}
-    void Beep(double, int) override {}
-};
+using bench::CQuietSounds;
+using bench::CQuietSpeech;
 
 struct Program {
     std::string folder;

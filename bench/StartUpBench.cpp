@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "QuietPorts.h"
 #include "app/CGuideDlg.h"
 #include "app/GuideAdapters.h"
 #include "espeak/CEspeakEngine.h"
@@ -22,18 +23,9 @@
 namespace tonkura {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::CQuietSounds;
 
-class CQuietSounds final : public IGuideSoundOutput {
-public:
-    void SetSettings(int, int, int) override {}
-    void AuditionCell(int32_t, int, int, double, int32_t) override {}
-    void PlayChord(uint32_t, bool) override {}
-    void ProgramChange(int, int) override {}
-    void PlayDrum(int) override {}
-    void AuditionInstrument(int, int) override {}
-    void Beep(double, int) override {}
-};
+using Clock = std::chrono::steady_clock;
 
 // Notes when the controller first speaks, then passes the text on.
 class CTimedSpeech final : public ISpeechOutput {
