@@ -209,11 +209,15 @@ bool CSynthStream::Close() {
 }
 
 bool CSynthStream::Queue(TimedMessage message) {
-    // "At once" is now: a note-off sent at once must not overtake a note-on sent before it.
-    if (message.when == MidiTime{}) message.when = MidiTime::clock::now();
     std::lock_guard lock(mutex_);
     if (parts_ == nullptr) return false;
     if (direct_) return ApplyTimed(parts_->synth, message);
+    if (message.when == MidiTime{}) {
+        // A key's sound goes into the very next period, without the latency of the timed
+        // ones; whatever was sent before it goes there too, before it, so that a note-off
+        // sent at once never overtakes the note-on it ends.
+        for (TimedMessage& earlier : pending_) earlier.when = MidiTime{};
+    }
     sorted_ = sorted_ && (pending_.empty() || pending_.back().when <= message.when);
     pending_.push_back(std::move(message));
     return true;

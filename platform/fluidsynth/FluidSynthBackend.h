@@ -45,8 +45,9 @@ struct TimedMessage {
 
 // The embedded synth as a stream of periods pulled by the audio driver. Each message is
 // applied at the frame that stands for its time (see CFrameClock), so the driver's period
-// does not shift it. A driver that cannot call back gets the synth itself: messages then
-// sound at its next period.
+// does not shift it; a message without a time (a key's sound) goes into the next period.
+// A driver that cannot call back gets the synth itself: messages then sound at its next
+// period.
 class CSynthStream final : public IMidiOut {
 public:
     // Nothing when the soundfont cannot be loaded. No sound until StartDriver.
