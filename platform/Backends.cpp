@@ -53,9 +53,9 @@ std::unique_ptr<ISpeechEngine> CreateSpeechEngine(const std::string& name, std::
 std::unique_ptr<IMixer> OpenMixer() {
     auto mixer = OpenAlsaMixer();
     if (mixer) return mixer;
-    // Without any sound card there are no controls to be silent; the missing sound device
-    // has been said at start-up already.
-    if (!AnySoundCard()) return std::make_unique<CNoControlsMixer>();
+    // Without any sound card there are no controls to be silent, so nothing to check; the
+    // missing sound device has been said at start-up already.
+    if (!AnySoundCard()) return nullptr;
     return std::make_unique<CNullMixer>();
 }
 

@@ -36,8 +36,8 @@ private:
                                                                  std::unique_ptr<IAudioOut> audio = nullptr);
 [[nodiscard]] std::vector<std::string> SpeechEngineNames();
 
-// The system mixer; without a sound card a mixer with no controls; the null mixer when
-// the card's mixer cannot be opened.
+// The system mixer; nothing without a sound card (no check); the null mixer when the
+// card's mixer cannot be opened.
 [[nodiscard]] std::unique_ptr<IMixer> OpenMixer();
 
 }  // namespace tonkura

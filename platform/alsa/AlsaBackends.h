@@ -26,10 +26,10 @@ public:
     [[nodiscard]] std::unique_ptr<IMidiOut> Open(const std::string& name) override;
 };
 
-// The simple mixer of the default card: Master and PCM; the MIDI line is asked of the
-// given function (the synth's own gain), or missing. Nothing when there is no mixer.
 // True when the machine has at least one sound card.
 [[nodiscard]] bool AnySoundCard();
+// The simple mixer of the default card: Master and PCM; the MIDI line is asked of the
+// given function (the synth's own gain), or missing. Nothing when there is no mixer.
 [[nodiscard]] std::unique_ptr<IMixer> OpenAlsaMixer(std::function<std::optional<int>()> midiVolume = {});
 
 }  // namespace tonkura

@@ -225,27 +225,29 @@ bool CSynthStream::Queue(TimedMessage message) {
 
 namespace {
 
-// Renders count frames from frame `from` of the period's buffers.
+// More audio buffers than any driver hands over.
+constexpr int kMaxBuffers = 64;
+
+// Renders count frames from frame `from` of the period's buffers (at most kMaxBuffers).
 void RenderFrames(fluid_synth_t* synth, uint32_t from, uint32_t count, int effectCount, float* effects[],
                   int outCount, float* out[]) {
     if (count == 0) return;
-    constexpr size_t kMaxBuffers = 64;
     std::array<float*, kMaxBuffers> outAt{};
     std::array<float*, kMaxBuffers> effectsAt{};
-    for (size_t i = 0; i < static_cast<size_t>(outCount) && i < kMaxBuffers; ++i) outAt[i] = out[i] + from;
+    for (size_t i = 0; i < static_cast<size_t>(outCount); ++i) outAt[i] = out[i] + from;
     // A driver without effect buffers gets reverb and chorus mixed into the output.
     if (effectCount <= 0 || effects == nullptr) {
         fluid_synth_process(synth, static_cast<int>(count), outCount, outAt.data(), outCount, outAt.data());
         return;
     }
-    for (size_t i = 0; i < static_cast<size_t>(effectCount) && i < kMaxBuffers; ++i) effectsAt[i] = effects[i] + from;
+    for (size_t i = 0; i < static_cast<size_t>(effectCount); ++i) effectsAt[i] = effects[i] + from;
     fluid_synth_process(synth, static_cast<int>(count), effectCount, effectsAt.data(), outCount, outAt.data());
 }
 
 }  // namespace
 
 int CSynthStream::Render(MidiTime now, int length, int effectCount, float* effects[], int outCount, float* out[]) {
-    if (length <= 0 || outCount <= 0 || outCount > 64 || effectCount > 64) return FLUID_OK;
+    if (length <= 0 || outCount <= 0 || outCount > kMaxBuffers || effectCount > kMaxBuffers) return FLUID_OK;
     const auto frames = static_cast<uint32_t>(length);
     clock_->BeginPeriod(now, frames);
     fluid_synth_t* synth = nullptr;

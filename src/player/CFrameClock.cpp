@@ -50,9 +50,10 @@ void CFrameClock::BeginPeriod(MidiTime now, uint32_t frames) {
         slack = std::chrono::nanoseconds(0);
         pendingAdvance_ = std::chrono::nanoseconds(0);
     }
+    periodMoment_ = origin_ + TimeOfFrames(periodStart_);
     windowSlack_ = std::min(windowSlack_, slack);
-    windowLatency_ = std::max(windowLatency_, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                  now - (origin_ + TimeOfFrames(periodStart_))));
+    windowLatency_ =
+        std::max(windowLatency_, std::chrono::duration_cast<std::chrono::nanoseconds>(now - periodMoment_));
     if (periodStart_ + frames - windowStart_ >= sampleRate_ / 2) {
         // Half of the spare time goes each window: it converges without overshooting.
         pendingAdvance_ = windowSlack_ / 2;
@@ -63,9 +64,8 @@ void CFrameClock::BeginPeriod(MidiTime now, uint32_t frames) {
 }
 
 uint32_t CFrameClock::FrameInPeriod(MidiTime when) const {
-    const MidiTime periodTime = origin_ + TimeOfFrames(periodStart_);
-    if (when <= periodTime) return 0;
-    const auto after = std::chrono::duration_cast<std::chrono::nanoseconds>(when - periodTime).count();
+    if (when <= periodMoment_) return 0;
+    const auto after = std::chrono::duration_cast<std::chrono::nanoseconds>(when - periodMoment_).count();
     const auto frame = static_cast<uint64_t>(after) * sampleRate_ / 1'000'000'000u;
     return static_cast<uint32_t>(std::min<uint64_t>(frame, periodFrames_));
 }

@@ -41,6 +41,7 @@ private:
     uint32_t sampleRate_;
     bool anchored_ = false;
     MidiTime origin_{};
+    MidiTime periodMoment_{};  // what the current period's first frame stands for
     uint64_t periodStart_ = 0;
     uint32_t periodFrames_ = 0;
     // Over each half second: the least slack beyond the margin, and the largest latency.

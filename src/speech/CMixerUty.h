@@ -25,14 +25,6 @@ public:
     [[nodiscard]] std::optional<bool> Mute(MixerLine) override { return std::nullopt; }
 };
 
-// A machine without volume controls: every line counts as audible.
-class CNoControlsMixer final : public IMixer {
-public:
-    [[nodiscard]] bool IsOpen() const override { return true; }
-    [[nodiscard]] std::optional<int> Volume(MixerLine) override { return std::nullopt; }
-    [[nodiscard]] std::optional<bool> Mute(MixerLine) override { return std::nullopt; }
-};
-
 // What the mixer check found: message boxes to show, and the status text (replaced by a
 // warning when the MIDI line is silent).
 struct MixerCheck {
