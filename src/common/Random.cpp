@@ -1,7 +1,6 @@
 #include "common/Random.h"
 
 #include <ctime>
-#include <mutex>
 
 namespace tonkura {
 
@@ -17,41 +16,6 @@ int CRandom::Between(int a, int b) {
     return static_cast<int>(low + Next() % (high - low + 1));
 }
 
-namespace {
-struct ProcessRandom {
-    std::mutex mutex;
-    CRandom generator;
-    uint32_t seed = 1;
-};
-ProcessRandom& Process() {
-    static ProcessRandom process;
-    return process;
-}
-}  // namespace
-
-uint32_t SeedRandom() {
-    const auto seed = static_cast<uint32_t>(std::time(nullptr));
-    SeedRandom(seed);
-    return seed;
-}
-
-void SeedRandom(uint32_t seed) {
-    ProcessRandom& process = Process();
-    std::lock_guard lock(process.mutex);
-    process.seed = seed;
-    process.generator.Seed(seed);
-}
-
-uint32_t RandomSeed() {
-    ProcessRandom& process = Process();
-    std::lock_guard lock(process.mutex);
-    return process.seed;
-}
-
-int RandomBetween(int a, int b) {
-    ProcessRandom& process = Process();
-    std::lock_guard lock(process.mutex);
-    return process.generator.Between(a, b);
-}
+uint32_t SeedFromClock() { return static_cast<uint32_t>(std::time(nullptr)); }
 
 }  // namespace tonkura

@@ -21,11 +21,8 @@ private:
     uint32_t state_;
 };
 
-// The process-wide generator, shared by every user (guarded, so any thread may draw).
-// SeedRandom seeds it from the clock in seconds and remembers the seed.
-uint32_t SeedRandom();
-void SeedRandom(uint32_t seed);
-[[nodiscard]] uint32_t RandomSeed();
-[[nodiscard]] int RandomBetween(int a, int b);
+// A seed from the clock in seconds, for a generator of the program (tests use fixed seeds).
+// Each job owns its generator; there is no shared one.
+[[nodiscard]] uint32_t SeedFromClock();
 
 }  // namespace tonkura

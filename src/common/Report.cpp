@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 namespace tonkura {
 namespace {
@@ -21,6 +22,9 @@ ReportHub& Hub() {
     return hub;
 }
 
+// The sink of the job this thread runs, if any; only this thread reads or writes it.
+thread_local IReportSink* threadSink = nullptr;
+
 }  // namespace
 
 std::string Report::Line() const {
@@ -30,6 +34,10 @@ std::string Report::Line() const {
 }
 
 void ReportError(const Report& report) {
+    if (threadSink != nullptr) {
+        threadSink->Deliver(report);
+        return;
+    }
     ReportHub& hub = Hub();
     std::lock_guard lock(hub.mutex);
     if (hub.sink != nullptr) {
@@ -61,5 +69,9 @@ void SetReportSink(IReportSink* sink) { ExchangeSink(sink); }
 CScopedReportSink::CScopedReportSink(IReportSink& sink) : previous_(ExchangeSink(&sink)) {}
 
 CScopedReportSink::~CScopedReportSink() { ExchangeSink(previous_); }
+
+CThreadReportSink::CThreadReportSink(IReportSink& sink) : previous_(std::exchange(threadSink, &sink)) {}
+
+CThreadReportSink::~CThreadReportSink() { threadSink = previous_; }
 
 }  // namespace tonkura

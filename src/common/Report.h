@@ -26,20 +26,37 @@ public:
     virtual void Deliver(const Report& report) = 0;
 };
 
-// Hands a report to the installed sink. Reports made before any sink is installed are
-// queued (up to a bound) and delivered when one arrives. Safe from any thread.
+// Hands a report to the sink of the calling thread's job (CThreadReportSink) or, where the
+// thread runs no job, to the program's sink. Reports made before the program has a sink
+// are queued (up to a bound) and delivered when one arrives. Safe from any thread.
 void ReportError(const Report& report);
 
-// Installs the sink (nullptr removes it); queued reports are delivered to the new sink.
+// Installs the program's sink, the one the front end creates (the spoken error channel,
+// stderr in the tools); nullptr removes it. Queued reports are delivered to the new sink.
 void SetReportSink(IReportSink* sink);
 
-// Installs a sink for the lifetime of this object and restores the previous one after.
+// Installs the program's sink for the lifetime of this object and restores the previous
+// one after.
 class CScopedReportSink {
 public:
     explicit CScopedReportSink(IReportSink& sink);
     ~CScopedReportSink();
     CScopedReportSink(const CScopedReportSink&) = delete;
     CScopedReportSink& operator=(const CScopedReportSink&) = delete;
+
+private:
+    IReportSink* previous_;
+};
+
+// Sends every report made on the constructing thread to the sink for the lifetime of this
+// object, so that a job on a worker thread (an arrangement, an import) keeps its reports
+// apart from the program's and from other jobs'. Scopes nest; each restores the one before.
+class CThreadReportSink {
+public:
+    explicit CThreadReportSink(IReportSink& sink);
+    ~CThreadReportSink();
+    CThreadReportSink(const CThreadReportSink&) = delete;
+    CThreadReportSink& operator=(const CThreadReportSink&) = delete;
 
 private:
     IReportSink* previous_;

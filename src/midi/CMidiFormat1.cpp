@@ -22,7 +22,7 @@ CMidiEvent EndOfTrack(int32_t delta) {
 
 }  // namespace
 
-CMidiFormat1::CMidiFormat1(int32_t capacity) : CMidiData(capacity) { ReportFormat1Track(kM1tkResetWarnings); }
+CMidiFormat1::CMidiFormat1(int32_t capacity) : CMidiData(capacity) {}
 
 CMidiFormat1::CMidiFormat1(std::span<const CMidiTrack> tracks, int32_t division, int32_t capacity)
     : CMidiFormat1(capacity) {
@@ -122,7 +122,6 @@ Status CMidiFormat1::ReadFormat1(std::span<const uint8_t> bytes, const MidiFileH
     read.reserve(static_cast<size_t>(announced));
     size_t position = header.chunksAt;
     while (static_cast<int32_t>(read.size()) < announced) {
-        ReportFormat1Track(kM1tkResetWarnings);
         const size_t before = read.size();
         position = ReadTrackChunks(bytes, position, static_cast<int32_t>(before) + 1, TrackCapacity(), read);
         if (read.size() == before) {

@@ -174,6 +174,7 @@ void CMidiTrack::Compact() {
 void CMidiTrack::Clear() {
     events_.clear();
     data_.clear();
+    warnings_.Reset();
 }
 
 void CMidiTrack::SwapEvents(int32_t i, int32_t j) {
@@ -544,7 +545,7 @@ int32_t CMidiTrack::MasterVolume() const {
     int32_t volume = -1;
     for (const CMidiEvent& e : events_) {
         if (e.Is(EventKind::SysEx) && e.subKind == kSysExMasterVolume) {
-            if (volume != -1) ReportTrack(kMdtkSeveralMasterVolumes);
+            if (volume != -1) ReportTrack(kMdtkSeveralMasterVolumes, warnings_);
             volume = e.value;
         }
     }

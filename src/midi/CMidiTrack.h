@@ -11,6 +11,7 @@
 #include "common/LargeMemory.h"
 #include "midi/CMidiData.h"
 #include "midi/CMidiEvent.h"
+#include "midi/WarningsShown.h"
 
 namespace tonkura {
 
@@ -53,6 +54,8 @@ public:
     [[nodiscard]] bool empty() const { return events_.empty(); }
     [[nodiscard]] int32_t Room() const { return room_; }
     [[nodiscard]] bool Full() const { return count() >= room_; }
+    // The once-only warnings this track has given (reading it, writing it, editing it).
+    [[nodiscard]] CWarningsShown& Warnings() const { return warnings_; }
 
     [[nodiscard]] CMidiEvent& operator[](int32_t index) { return events_[static_cast<size_t>(index)]; }
     [[nodiscard]] const CMidiEvent& operator[](int32_t index) const { return events_[static_cast<size_t>(index)]; }
@@ -142,6 +145,7 @@ private:
     EventList events_;
     TrackForm form_ = TrackForm::New;
     int32_t room_;
+    mutable CWarningsShown warnings_;
 };
 
 // Deltas are int32; time differences past that are cut to the largest delta.

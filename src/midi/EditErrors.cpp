@@ -1,23 +1,15 @@
 #include <string>
 
 #include "midi/MidiErrors.h"
-#include "midi/OnceOnlyFlags.h"
 
 namespace tonkura {
 namespace {
 
-COnceOnlyFlags& Format1TrackWarnings() {
-    static COnceOnlyFlags flags;
-    return flags;
-}
-
-}  // namespace
-
-void ReportFormat1Track(uint32_t code) {
+// The message of a code, and whether it is a once-only warning.
+std::string_view Format1TrackMessage(uint32_t code, bool& onceOnly) {
     std::string_view message;
-    bool onceOnly = false;
+    onceOnly = false;
     switch (code) {
-        case kM1tkResetWarnings: Format1TrackWarnings().Reset(); return;
         case 0x2E00000C: message = "０ボイスには間引けません。"; break;
         case 0x03000017:
             message = "複数のピッチベンドセンシティビティが設定されていました。";
@@ -33,7 +25,20 @@ void ReportFormat1Track(uint32_t code) {
             break;
         default: message = "Midiのフォーマット1のトラックデータでエラーが発生しました。"; break;
     }
-    if (onceOnly && !Format1TrackWarnings().FirstTime(code)) return;
+    return message;
+}
+
+}  // namespace
+
+void ReportFormat1Track(uint32_t code) {
+    bool onceOnly = false;
+    ReportError(Report{"M1TK", code, std::string(Format1TrackMessage(code, onceOnly))});
+}
+
+void ReportFormat1Track(uint32_t code, CWarningsShown& shown) {
+    bool onceOnly = false;
+    const std::string_view message = Format1TrackMessage(code, onceOnly);
+    if (onceOnly && !shown.FirstTime(code)) return;
     ReportError(Report{"M1TK", code, std::string(message)});
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/Report.h"
+#include "midi/WarningsShown.h"
 
 namespace tonkura {
 
@@ -24,10 +25,10 @@ enum MidiEventDataErrorCode : uint32_t {
     kMuevBadDataAccess = 0x06000002,
 };
 
-// "MDTK": tracks. Codes 0x0D00000B, 0x0D000011 and 0x0D000017 (and the reserved warnings)
-// are shown once until the flags are reset with ReportTrack(0).
+// "MDTK": tracks. Codes 0x0D000002, 0x0D00000B, 0x0D000011 and 0x0D000017 (and the
+// reserved warnings) are given once per track when reported with the track's warnings.
 enum MidiTrackErrorCode : uint32_t {
-    kMdtkResetWarnings = 0,
+    kMdtkInvalidArgument = 0,
     kMdtkInternal = 0x0D000001,
     kMdtkUndefinedEvent = 0x0D000002,
     kMdtkBadChannel = 0x0D000003,
@@ -74,9 +75,9 @@ enum MidiFormat1ErrorCode : uint32_t {
     kM1dtBadDivision = 0x03000022,
 };
 
-// "M1TK": format-1 tracks (the edit operations). 0x03000017 is shown once until reset.
+// "M1TK": format-1 tracks (the edit operations). 0x03000017 is given once per track when
+// reported with the track's warnings.
 enum MidiFormat1TrackErrorCode : uint32_t {
-    kM1tkResetWarnings = 0,
     kM1tkBendToNoteError = 0x03000014,
     kM1tkSeveralBendRanges = 0x03000017,
 };
@@ -95,9 +96,12 @@ enum KaraokeErrorCode : uint32_t {
 void ReportEvent(uint32_t code);
 void ReportEventData(uint32_t code);
 void ReportTrack(uint32_t code);
+// The same, giving a once-only warning only the first time for these warnings.
+void ReportTrack(uint32_t code, CWarningsShown& shown);
 void ReportFormat0(uint32_t code);
 void ReportFormat1(uint32_t code);
 void ReportFormat1Track(uint32_t code);
+void ReportFormat1Track(uint32_t code, CWarningsShown& shown);
 void ReportSysEx(uint32_t code);
 void ReportKaraoke(uint32_t code);
 

@@ -143,7 +143,6 @@ std::optional<MidiFileHeader> ParseMidiHeader(std::span<const uint8_t> bytes) {
 }
 
 ChunkRead ReadTrackChunk(std::span<const uint8_t> bytes, size_t position, CMidiTrack& track) {
-    ReportTrack(kMdtkResetWarnings);
     track.Clear();
     track.SetForm(TrackForm::Events);
     ChunkRead result;
@@ -186,7 +185,7 @@ ChunkRead ReadTrackChunk(std::span<const uint8_t> bytes, size_t position, CMidiT
         uint8_t status = cursor.Peek();
         if (status < 0x80) {
             if (runningStatus == 0) {
-                ReportTrack(kMdtkUndefinedEvent);
+                ReportTrack(kMdtkUndefinedEvent, track.Warnings());
                 cursor.Advance(1);
                 continue;
             }
@@ -220,7 +219,7 @@ ChunkRead ReadTrackChunk(std::span<const uint8_t> bytes, size_t position, CMidiT
                     event.velocity = second;
                     if (event.kind == EventKind::NoteOn && second == 0) event.kind = EventKind::NoteOff;
                     if (first >= 128) {
-                        ReportTrack(kMdtkBadNoteNumber);
+                        ReportTrack(kMdtkBadNoteNumber, track.Warnings());
                         event.data1 = 0;
                         event.velocity = 0;
                     }
@@ -281,10 +280,10 @@ ChunkRead ReadTrackChunk(std::span<const uint8_t> bytes, size_t position, CMidiT
             // System common and real-time messages have no place in a file.
             events.pop_back();
             if (status < 0xF8) runningStatus = 0;
-            ReportTrack(kMdtkUndefinedEvent);
+            ReportTrack(kMdtkUndefinedEvent, track.Warnings());
             continue;
         }
-        if (event.length() >= 256 && event.subKind != kSysExYamahaVoiceData) ReportTrack(kMdtkEventTooLarge);
+        if (event.length() >= 256 && event.subKind != kSysExYamahaVoiceData) ReportTrack(kMdtkEventTooLarge, track.Warnings());
         event.delta = static_cast<int32_t>(carry);
         carry = 0;
         if (event.IsEndOfTrack()) {

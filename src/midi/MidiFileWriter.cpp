@@ -1,8 +1,10 @@
 #include "midi/MidiFileWriter.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/MidiBytes.h"
+#include "midi/ChannelMessage.h"
 #include "midi/CMidiTrack.h"
 #include "midi/MidiErrors.h"
 
@@ -14,8 +16,6 @@ bool IsChannelKind(EventKind kind) {
     return value >= 0x80 && value <= 0xE0;
 }
 
-uint8_t DataByte(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 127)); }
-
 void AppendMeta(std::vector<uint8_t>& out, uint32_t type, std::span<const uint8_t> payload) {
     out.push_back(0xFF);
     out.push_back(static_cast<uint8_t>(type));
@@ -25,44 +25,21 @@ void AppendMeta(std::vector<uint8_t>& out, uint32_t type, std::span<const uint8_
 
 }  // namespace
 
-bool AppendEventBytes(CMidiEvent& event, std::vector<uint8_t>& out) {
-    const auto channelStatus = [&](uint8_t base) { return static_cast<uint8_t>(base + event.channel); };
-    switch (event.kind) {
-        case EventKind::NoteOff:
-        case EventKind::NoteOn:
-        case EventKind::PolyPressure:
-        case EventKind::ControlChange:
-        case EventKind::ProgramChange:
-        case EventKind::ChannelPressure:
-        case EventKind::PitchBend:
-            if (!event.HasChannel()) return false;
-            break;
-        default: break;
+bool AppendEventBytes(CMidiEvent& event, std::vector<uint8_t>& out, CWarningsShown* shown) {
+    if (IsChannelKind(event.kind)) {
+        if ((event.kind == EventKind::NoteOn || event.kind == EventKind::NoteOff) &&
+            (event.data1 < 0 || event.data1 > 127)) {
+            event.data1 = 0;
+        }
+        std::array<uint8_t, 3> bytes{};
+        const size_t size = ChannelMessageBytes(event, bytes);
+        if (size == 0) return false;
+        // A NoteOff is written with the middle release velocity, whatever was read.
+        if (event.kind == EventKind::NoteOff) bytes[2] = 64;
+        out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        return true;
     }
     switch (event.kind) {
-        case EventKind::NoteOff:
-        case EventKind::NoteOn:
-            if (event.data1 < 0 || event.data1 > 127) event.data1 = 0;
-            out.push_back(channelStatus(event.kind == EventKind::NoteOn ? 0x90 : 0x80));
-            out.push_back(static_cast<uint8_t>(event.data1));
-            // A NoteOff is written with the middle release velocity, whatever was read.
-            out.push_back(event.kind == EventKind::NoteOn ? DataByte(event.velocity) : uint8_t{64});
-            return true;
-        case EventKind::PolyPressure:
-            out.insert(out.end(), {channelStatus(0xA0), DataByte(event.data1), DataByte(event.value)});
-            return true;
-        case EventKind::ControlChange:
-            out.insert(out.end(),
-                       {channelStatus(0xB0), DataByte(static_cast<int32_t>(std::min(event.subKind, 127u))),
-                        DataByte(event.value)});
-            return true;
-        case EventKind::ProgramChange: out.insert(out.end(), {channelStatus(0xC0), DataByte(event.value)}); return true;
-        case EventKind::ChannelPressure:
-            out.insert(out.end(), {channelStatus(0xD0), DataByte(event.value)});
-            return true;
-        case EventKind::PitchBend:
-            out.insert(out.end(), {channelStatus(0xE0), DataByte(event.data1), DataByte(event.value)});
-            return true;
         case EventKind::SysEx:
         case EventKind::SysExEscape: {
             const auto raw = event.Raw();
@@ -83,7 +60,13 @@ bool AppendEventBytes(CMidiEvent& event, std::vector<uint8_t>& out) {
                 out.insert(out.end(), {0xFF, 0x58, 0x04});
                 for (size_t i = 0; i < 4; ++i) out.push_back(i < event.Raw().size() ? event.Raw()[i] : uint8_t{0});
             } else {
-                if (event.Raw().size() > 128 && type != kMetaSequencerSpecific) ReportTrack(kMdtkEventTooLarge);
+                if (event.Raw().size() > 128 && type != kMetaSequencerSpecific) {
+                    if (shown != nullptr) {
+                        ReportTrack(kMdtkEventTooLarge, *shown);
+                    } else {
+                        ReportTrack(kMdtkEventTooLarge);
+                    }
+                }
                 AppendMeta(out, type, event.Raw());
             }
             return true;
@@ -114,9 +97,9 @@ Status CMidiTrack::SerializeTo(std::vector<uint8_t>& out, std::string_view tag) 
         carry += event.delta;
         const size_t before = out.size();
         AppendVariableLength(out, static_cast<uint32_t>(std::clamp<int64_t>(carry, 0, kMaxVariableLength)));
-        if (!AppendEventBytes(event, out)) {
+        if (!AppendEventBytes(event, out, &warnings_)) {
             out.resize(before);
-            ReportTrack(IsChannelKind(event.kind) ? kMdtkBadChannel : kMdtkUndefinedEvent);
+            ReportTrack(IsChannelKind(event.kind) ? kMdtkBadChannel : kMdtkUndefinedEvent, warnings_);
             continue;
         }
         carry = 0;

@@ -292,13 +292,13 @@ void RemapChannel(CMidiTrack& track, int32_t from, int32_t to) {
 void Quantize(CMidiTrack& track, int32_t d1, int32_t d2, int32_t division, int64_t start, int64_t end) {
     if (!InForm(track, TrackForm::Notes)) return;
     if (d1 <= 0 || d2 <= 0 || division < d1 || division < d2) {
-        ReportTrack(0);
+        ReportTrack(kMdtkInvalidArgument);
         return;
     }
     const int64_t gridA = division / d1;
     const int64_t gridB = division / d2;
     if (start < 0 || start % gridA != 0 || start % gridB != 0) {
-        ReportTrack(0);
+        ReportTrack(kMdtkInvalidArgument);
         return;
     }
     if (start != 0) {
@@ -514,7 +514,7 @@ int32_t BendRange(const CMidiTrack& track) {
             ++found;
         }
     }
-    if (found > 1) ReportFormat1Track(kM1tkSeveralBendRanges);
+    if (found > 1) ReportFormat1Track(kM1tkSeveralBendRanges, track.Warnings());
     return range;
 }
 

@@ -1,15 +1,9 @@
 #include <string>
 
 #include "midi/MidiErrors.h"
-#include "midi/OnceOnlyFlags.h"
 
 namespace tonkura {
 namespace {
-
-COnceOnlyFlags& TrackWarnings() {
-    static COnceOnlyFlags flags;
-    return flags;
-}
 
 // The warnings that are shown once until the flags are reset; 0x0D000009 shares its flag
 // with 0x0D000011.
@@ -83,14 +77,12 @@ std::string_view TrackMessage(uint32_t code) {
 
 Report TrackReport(uint32_t code) { return Report{"MDTK", code, std::string(TrackMessage(code))}; }
 
-void ReportTrack(uint32_t code) {
-    if (code == kMdtkResetWarnings) {
-        TrackWarnings().Reset();
-        return;
-    }
+void ReportTrack(uint32_t code) { ReportError(TrackReport(code)); }
+
+void ReportTrack(uint32_t code, CWarningsShown& shown) {
     if (IsOnceOnly(code)) {
         const uint32_t flag = code == 0x0D000009 ? 0x0D000011 : code;
-        if (!TrackWarnings().FirstTime(flag)) return;
+        if (!shown.FirstTime(flag)) return;
     }
     ReportError(TrackReport(code));
 }

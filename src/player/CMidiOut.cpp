@@ -1,15 +1,11 @@
 #include "player/CMidiOut.h"
 
-#include <atomic>
 #include <vector>
 
 #include "common/Status.h"
 
 namespace tonkura {
 namespace {
-
-// Set until the first "no device at all" report of the run.
-std::atomic<bool> gReportNoDevice{true};
 
 uint8_t DataByte(int value) { return static_cast<uint8_t>(value & 0x7F); }
 uint8_t ChannelNibble(int channel) { return static_cast<uint8_t>(channel & 0x0F); }
@@ -31,11 +27,10 @@ Report MidiDeviceReport(uint32_t code) {
     return Report{"MDCT", code, message};
 }
 
-CMidiOut::CMidiOut(IMidiOutProvider& provider, const std::string& name) {
+CMidiOut::CMidiOut(IMidiOutProvider& provider, const std::string& name, NoDeviceNotice* notice) {
     const auto names = provider.OutputNames();
     if (names.empty()) {
-        // A machine without any output hears about it once per run, not at every reopening.
-        if (gReportNoDevice.exchange(false)) ReportError(MidiDeviceReport(kMdctOpenFailed));
+        if (notice == nullptr || !notice->given.exchange(true)) ReportError(MidiDeviceReport(kMdctOpenFailed));
         port_ = std::make_unique<CNullMidiOut>();
         return;
     }
@@ -43,7 +38,7 @@ CMidiOut::CMidiOut(IMidiOutProvider& provider, const std::string& name) {
     if (!port_ && name.empty()) port_ = provider.Open(names.front());
     if (!port_) {
         // Said every time a listed output fails; once it is no longer listed, no more.
-        gReportNoDevice = false;
+        if (notice != nullptr) notice->given = true;
         ReportError(MidiDeviceReport(kMdctOpenFailed));
         port_ = std::make_unique<CNullMidiOut>();
     }
@@ -54,8 +49,6 @@ CMidiOut::CMidiOut(std::unique_ptr<IMidiOut> port) : port_(std::move(port)) {
 }
 
 CMidiOut::~CMidiOut() { Close(); }
-
-void CMidiOut::ResetRunWideReport() { gReportNoDevice = true; }
 
 void CMidiOut::Short3(uint8_t status, uint8_t data1, uint8_t data2, MidiTime when) {
     const uint8_t bytes[3] = {status, data1, data2};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -20,14 +21,20 @@ enum MidiDeviceErrorCode : uint32_t {
 };
 [[nodiscard]] Report MidiDeviceReport(uint32_t code);
 
+// Remembers, for the outputs of one program, that "no device at all" was said: a machine
+// without any output hears about it once, not at every reopening.
+struct NoDeviceNotice {
+    std::atomic<bool> given{false};
+};
+
 // The program's MIDI output: the channel messages it uses, packed the one way the devices
 // expect, over whichever port could be opened. A port that cannot be opened leaves a
 // usable but silent object (the null output) after one report.
 class CMidiOut {
 public:
     // Opens the named output of the provider ("" = the default, falling back to the
-    // provider's first output).
-    CMidiOut(IMidiOutProvider& provider, const std::string& name = {});
+    // provider's first output). Without a notice, a missing device is reported every time.
+    CMidiOut(IMidiOutProvider& provider, const std::string& name = {}, NoDeviceNotice* notice = nullptr);
     // Takes an output that is already open (or the null output).
     explicit CMidiOut(std::unique_ptr<IMidiOut> port);
     ~CMidiOut();
@@ -49,9 +56,6 @@ public:
     void SendLong(std::span<const uint8_t> stored, MidiTime when = {});
     // Resets and closes the port; later sends go nowhere.
     void Close();
-
-    // Forgets that the "no device" report was already made (for tests).
-    static void ResetRunWideReport();
 
 private:
     void Short3(uint8_t status, uint8_t data1, uint8_t data2, MidiTime when);

@@ -5,7 +5,8 @@
 
 namespace tonkura {
 
-CPlayControl::CPlayControl(OutputOpener openOutput) : openOutput_(std::move(openOutput)) {}
+CPlayControl::CPlayControl(OutputOpener openOutput, std::chrono::milliseconds stopLimit)
+    : openOutput_(std::move(openOutput)), stopLimit_(stopLimit) {}
 
 CPlayControl::~CPlayControl() { Stop(); }
 
@@ -28,16 +29,16 @@ Status CPlayControl::Play(PlaySong song, uint32_t startOffset, EndCallback endCa
                           PlayEventCallback eventCallback, StartMode mode) {
     if (eventCallback) eventCallback(0, startOffset, nullptr);
 
-    if (!WaitThreadDone(std::chrono::seconds(5))) {
-        {
-            std::lock_guard lock(mutex_);
-            stopRequest_ = true;
-        }
-        changed_.notify_all();
-        if (!WaitThreadDone(std::chrono::seconds(5))) {
-            // Starting beside a thread that still uses the output would play two songs at once.
-            return ReportAndFail(GeneralReport(kGenePerformanceDropped));
-        }
+    // The running playback is asked to stop at once; it ends within a period, so the bound
+    // is only met by a thread that hangs in its output.
+    {
+        std::lock_guard lock(mutex_);
+        if (!threadDone_) stopRequest_ = true;
+    }
+    changed_.notify_all();
+    if (!WaitThreadDone(stopLimit_)) {
+        // Starting beside a thread that still uses the output would play two songs at once.
+        return ReportAndFail(GeneralReport(kGenePerformanceDropped));
     }
     JoinFinished();
 

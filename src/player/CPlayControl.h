@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -22,14 +23,15 @@ public:
     using OutputOpener = std::function<std::unique_ptr<CMidiOut>()>;
     using EndCallback = std::function<void()>;
 
-    explicit CPlayControl(OutputOpener openOutput);
+    // stopLimit: how long Play waits for a running playback that was asked to stop.
+    explicit CPlayControl(OutputOpener openOutput, std::chrono::milliseconds stopLimit = std::chrono::seconds(10));
     ~CPlayControl();
     CPlayControl(const CPlayControl&) = delete;
     CPlayControl& operator=(const CPlayControl&) = delete;
 
     // Starts playing the song and returns once it plays (or has already ended because no
     // output could be opened; the end callback then runs at once). A playback still
-    // running is asked to stop first; if it does not end within 10 s, GENE 0x1000004 is
+    // running is asked to stop first; if it does not end within stopLimit, GENE 0x1000004 is
     // reported and nothing new starts. The end callback runs on the playback thread, only
     // when the song ends by itself, and should only post a message.
     Status Play(PlaySong song, uint32_t startOffset, EndCallback endCallback, PlayEventCallback eventCallback,
@@ -49,6 +51,7 @@ private:
     void JoinFinished();
 
     OutputOpener openOutput_;
+    std::chrono::milliseconds stopLimit_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::thread thread_;

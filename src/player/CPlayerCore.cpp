@@ -91,8 +91,9 @@ void CPlayerCore::Start(const PlaySong& song, uint32_t startOffset, PlayTime now
         if (index_ != skipIndex_) {
             const PlayEvent& event = song.events[index_];
             if (event.IsMeta(kPlayMetaTempo)) ApplyTempo(event);
-            Send(index_, now);
+            // Announced before it is sent, as every later event is.
             if (eventCallback_) eventCallback_(index_, 0, &event);
+            Send(index_, now);
         }
         ++index_;
     }
@@ -157,13 +158,19 @@ void CPlayerCore::Send(size_t index, MidiTime when) {
                 out_.NoteOn(event.data1, event.data2, channel, when);
             }
             break;
-        case 0xB0: out_.SendShort(event.data2, event.data1, event.status, when); break;
-        case 0xC0: out_.ProgramChange(event.data1, channel, when); break;
+        case 0xA0:
+        case 0xB0:
         case 0xE0: out_.SendShort(event.data2, event.data1, event.status, when); break;
+        case 0xC0: out_.ProgramChange(event.data1, channel, when); break;
+        case 0xD0: {
+            const uint8_t bytes[2] = {event.status, static_cast<uint8_t>(event.data1 & 0x7F)};
+            out_.Port().SendShort(bytes, when);
+            break;
+        }
         case 0xF0:
             if (event.status == 0xF0 || event.status == 0xF7) out_.Port().SendLong(song_->Bytes(event), when);
             break;
-        default: break;  // key and channel pressure are not sent
+        default: break;
     }
 }
 

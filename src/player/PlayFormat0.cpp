@@ -1,6 +1,10 @@
 #include "player/PlayFormat0.h"
 
+#include <algorithm>
+#include <array>
+
 #include "midi/CMidiFormat0.h"
+#include "midi/ChannelMessage.h"
 #include "player/CPlayerCore.h"
 
 namespace tonkura {
@@ -14,8 +18,6 @@ size_t LengthFieldSize(std::span<const uint8_t> bytes) {
     }
     return size;
 }
-
-uint8_t Data7(int32_t value) { return static_cast<uint8_t>(value & 0x7F); }
 
 }  // namespace
 
@@ -34,19 +36,12 @@ Result<PlaySong> MakePlayCopy(const CMidiFormat0& song, bool skipLeadingRests, u
     for (const CMidiEvent& event : copy.track().Events()) {
         tick += static_cast<uint64_t>(std::max(event.delta, 0));
         const auto at = static_cast<uint32_t>(std::min<uint64_t>(tick, UINT32_MAX));
-        const auto channel = static_cast<uint8_t>(event.channel & 0x0F);
+        std::array<uint8_t, 3> bytes{};
+        if (const size_t size = ChannelMessageBytes(event, bytes); size > 0) {
+            play.AddShort(at, bytes[0], bytes[1], size > 2 ? bytes[2] : uint8_t{0});
+            continue;
+        }
         switch (event.kind) {
-            case EventKind::NoteOff: play.AddShort(at, 0x80 | channel, Data7(event.data1), 0); break;
-            case EventKind::NoteOn:
-                play.AddShort(at, 0x90 | channel, Data7(event.data1), Data7(std::min(event.velocity, 127)));
-                break;
-            case EventKind::ControlChange:
-                play.AddShort(at, 0xB0 | channel, Data7(event.data1), Data7(event.value));
-                break;
-            case EventKind::ProgramChange: play.AddShort(at, 0xC0 | channel, Data7(event.data1)); break;
-            case EventKind::PitchBend:
-                play.AddShort(at, 0xE0 | channel, Data7(event.data1), Data7(event.value));
-                break;
             case EventKind::SysEx:
             case EventKind::SysExEscape: {
                 // Stored as in a file: status, length, data. The wire wants F0 and the data.
@@ -60,11 +55,14 @@ Result<PlaySong> MakePlayCopy(const CMidiFormat0& song, bool skipLeadingRests, u
                 break;
             }
             case EventKind::Meta:
-                if (event.subKind != kMetaEndOfTrack) {
+                if (event.subKind == kMetaTempo) {
+                    // The tempo lives in value, as the writer takes it; edits change only that.
+                    play.AddTempo(at, static_cast<uint32_t>(std::clamp(event.value, 1, 0xFFFFFF)));
+                } else if (event.subKind != kMetaEndOfTrack) {
                     play.AddLong(at, 0xFF, static_cast<uint8_t>(event.subKind), event.Raw());
                 }
                 break;
-            default: break;  // pressure is not sent; notes do not occur in this form
+            default: break;  // notes do not occur in this form
         }
     }
     return play;

@@ -25,14 +25,14 @@ TEST(RandomTest, BetweenTakesBoundsInEitherOrderAndEqualBoundsDrawNothing) {
     }
 }
 
-TEST(RandomTest, ProcessGeneratorIsReproducibleFromItsSeed) {
-    SeedRandom(1234);
-    EXPECT_EQ(RandomSeed(), 1234u);
-    const int first = RandomBetween(0, 1000);
-    const int second = RandomBetween(0, 1000);
-    SeedRandom(1234);
-    EXPECT_EQ(RandomBetween(0, 1000), first);
-    EXPECT_EQ(RandomBetween(0, 1000), second);
+TEST(RandomTest, OneSeedGivesTheSameDrawsAndReseedingStartsAgain) {
+    CRandom random(SeedFromClock());
+    CRandom fixed(1234);
+    const int first = fixed.Between(0, 1000);
+    const int second = fixed.Between(0, 1000);
+    random.Seed(1234);
+    EXPECT_EQ(random.Between(0, 1000), first);
+    EXPECT_EQ(random.Between(0, 1000), second);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "common/GeneralErrors.h"
 #include "support/RecordingReportSink.h"
@@ -34,6 +37,34 @@ TEST(ReportTest, ReportsFromOtherThreadsAllArrive) {
     }
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(sink.Reports().size(), 400u);
+}
+
+TEST(ReportTest, AJobsReportsGoToItsOwnSinkAndNoOtherThreads) {
+    test::CRecordingReportSink program;
+    test::CReportList first, second;
+    const auto job = [](IReportSink& sink, uint32_t code) {
+        CThreadReportSink scope(sink);
+        for (int i = 0; i < 50; ++i) ReportGeneral(code);
+        {
+            test::CReportList inner;
+            CThreadReportSink nested(inner);
+            ReportGeneral(kGeneDataTooLarge);
+            EXPECT_EQ(inner.Reports().size(), 1u);
+        }
+        ReportGeneral(code);
+    };
+    std::thread a(job, std::ref(first), kGeneFileNotFound);
+    std::thread b(job, std::ref(second), kGeneBadParameter);
+    a.join();
+    b.join();
+    ReportGeneral(kGeneDataTooLarge);
+    for (const auto& [sink, code] : {std::pair{&first, kGeneFileNotFound}, std::pair{&second, kGeneBadParameter}}) {
+        const std::vector<Report> reports = sink->Reports();
+        EXPECT_EQ(reports.size(), 51u);
+        EXPECT_TRUE(std::all_of(reports.begin(), reports.end(), [&](const Report& r) { return r.code == code; }));
+    }
+    ASSERT_EQ(program.Reports().size(), 1u);
+    EXPECT_EQ(program.Reports().front().code, kGeneDataTooLarge);
 }
 
 }  // namespace

@@ -64,6 +64,28 @@ TEST(EditTest, QuantizeSnapsDeltasAndCarriesTheRest) {
     EXPECT_EQ(track[1].delta, 32);  // 34 - 2 carried = 32, on both grids
 }
 
+TEST(EditTest, QuantizeRefusesBadArgumentsWithAReportAndLeavesTheTrack) {
+    struct Case {
+        const char* name;
+        int32_t d1, d2, division;
+        int64_t start;
+    };
+    const Case cases[] = {
+        {"zero grid", 0, 4, 96, 0},       {"negative grid", 4, -2, 96, 0},  {"grid finer than the division", 192, 4, 96, 0},
+        {"negative start", 4, 4, 96, -24}, {"start off the first grid", 4, 6, 96, 8}, {"start off the second grid", 4, 6, 96, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CRecordingReportSink reports;
+        CMidiTrack track = test::MakeTrack(TrackForm::Notes, {Note(30, 60, 10), Note(34, 62, 10), End(0)});
+        Quantize(track, c.d1, c.d2, c.division, c.start, 0);
+        EXPECT_EQ(track[0].delta, 30);
+        EXPECT_EQ(track[1].delta, 34);
+        ASSERT_EQ(reports.Reports().size(), 1u);
+        EXPECT_TRUE(reports.Has("MDTK", kMdtkInvalidArgument));
+    }
+}
+
 TEST(EditTest, FixOverlapsEndsTheEarlierNote) {
     for (const bool insertOffs : {true, false}) {
         SCOPED_TRACE(insertOffs);

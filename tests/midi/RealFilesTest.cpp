@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <deque>
-#include <cstdio>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,45 +15,15 @@
 #include "midi/CMidiFormat1.h"
 #include "midi/MidiFileReader.h"
 #include "support/RecordingReportSink.h"
+#include "support/RunCommand.h"
 #include "support/TemporaryFolder.h"
 
 namespace tonkura {
 namespace {
 
-namespace fs = std::filesystem;
+std::string RunCommand(const std::string& command) { return test::RunCommand(command).out; }
 
-constexpr const char* kExampleFolders[] = {"/usr/share/doc/mma/examples", "/usr/share/games/openttd/baseset/openmsx"};
-
-std::vector<std::string> RealFiles() {
-    std::vector<std::string> files;
-    for (const char* folder : kExampleFolders) {
-        std::error_code error;
-        if (!fs::is_directory(folder, error)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
-            const std::string extension = entry.path().extension().string();
-            if (entry.is_regular_file() && (extension == ".mid" || extension == ".kar")) {
-                files.push_back(entry.path().string());
-            }
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-bool HaveMidicsv() { return std::system("midicsv -u >/dev/null 2>&1 </dev/null") == 0 || fs::exists("/usr/bin/midicsv"); }
-
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-    return output;
-}
-
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+std::string Quoted(const std::string& path) { return test::ShellQuoted(path); }
 
 // What the comparisons look at, as midicsv lists it.
 struct Listing {
@@ -142,9 +110,9 @@ Listing ListWithMidicsv(const std::string& path) {
 class RealFilesTest : public testing::Test {
 protected:
     void SetUp() override {
-        files_ = RealFiles();
+        files_ = test::RealMidiFiles();
         if (files_.empty()) GTEST_SKIP() << "the mma and openttd-openmsx packages are not installed";
-        if (!HaveMidicsv()) GTEST_SKIP() << "midicsv is not installed";
+        if (!test::HaveProgram("midicsv")) GTEST_SKIP() << "midicsv is not installed";
     }
     std::vector<std::string> files_;
 };

@@ -157,10 +157,10 @@ TEST(SynthRenderTest, WithoutASoundDeviceTheOutputIsTheNullOneAfterOneReport) {
     CMidiOutputs outputs;
     if (auto real = outputs.Open({})) GTEST_SKIP() << "this machine has a sound device";
     test::CRecordingReportSink reports;
-    CMidiOut::ResetRunWideReport();
     CMidiOutputs fresh;
-    CMidiOut first(fresh);
-    CMidiOut second(fresh);
+    NoDeviceNotice notice;
+    CMidiOut first(fresh, {}, &notice);
+    CMidiOut second(fresh, {}, &notice);
     EXPECT_FALSE(first.HasHandle());
     EXPECT_FALSE(second.HasHandle());
     EXPECT_EQ(reports.Reports().size(), 1u);

@@ -51,27 +51,34 @@ TEST(CMidiOutTest, AllNotesOffGoesToEverySixteenChannelsInOrder) {
     }
 }
 
-TEST(CMidiOutTest, NoDeviceIsReportedOnceARunAndLeavesASilentOutput) {
+TEST(CMidiOutTest, NoDeviceIsReportedOnceForItsNoticeAndLeavesASilentOutput) {
     test::CRecordingReportSink reports;
-    CMidiOut::ResetRunWideReport();
     test::CRecordingMidiProvider none;
     none.names.clear();
+    NoDeviceNotice notice;
     {
-        CMidiOut first(none);
+        CMidiOut first(none, {}, &notice);
         EXPECT_FALSE(first.HasHandle());
         first.NoteOn(60, 100, 0);  // goes nowhere, no crash
-        CMidiOut second(none);
+        CMidiOut second(none, {}, &notice);
         EXPECT_FALSE(second.HasHandle());
     }
     ASSERT_EQ(reports.Reports().size(), 1u);
     EXPECT_TRUE(reports.Has("MDCT", kMdctOpenFailed));
 
+    // Another program's notice (another job) is its own; without one, every opening says it.
+    reports.Clear();
+    NoDeviceNotice other;
+    CMidiOut third(none, {}, &other);
+    CMidiOut fourth(none);
+    EXPECT_EQ(reports.Reports().size(), 2u);
+
     // A device that exists but fails to open is said every time.
     reports.Clear();
     test::CRecordingMidiProvider failing;
     failing.openFails = true;
-    CMidiOut a(failing);
-    CMidiOut b(failing);
+    CMidiOut a(failing, {}, &notice);
+    CMidiOut b(failing, {}, &notice);
     EXPECT_EQ(reports.Reports().size(), 2u);
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 
 #include "player/CPlayControl.h"
 #include "support/RecordingMidiOut.h"
@@ -111,6 +112,25 @@ TEST_F(CPlayControlTest, ANewPlayStopsTheRunningOneFirst) {
     EXPECT_TRUE(logs[0]->Closed());
     EXPECT_LE(logs[0]->Messages().back().sentAt, logs[1]->Messages().front().sentAt);
     EXPECT_EQ(Ends(), 1);
+}
+
+TEST_F(CPlayControlTest, ANewPlayAsksTheRunningOneToStopBeforeItWaits) {
+    // The wait is bounded by an hour and the first song lasts longer: a Play that waited for
+    // the bound before asking would still be waiting when the test gives up on it.
+    CPlayControl control([this] { return std::make_unique<CMidiOut>(provider_); }, std::chrono::hours(1));
+    PlaySong hour;
+    hour.AddTempo(0, 500000);
+    hour.AddShort(0, 0x90, 60, 100);
+    hour.AddShort(96 * 2 * 3600, 0x80, 60, 0);
+    ASSERT_TRUE(control.Play(std::move(hour), 0, {}, {}));
+    auto second = std::async(std::launch::async, [&] { return bool(control.Play(Song(1), 0, OnEnd(), {})); });
+    ASSERT_EQ(second.wait_for(60s), std::future_status::ready);
+    EXPECT_TRUE(second.get());
+    ASSERT_TRUE(WaitEnd());
+    const auto logs = provider_.Logs();
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_TRUE(logs[0]->Closed());
+    EXPECT_EQ(logs[0]->Bytes().back(), (std::vector<uint8_t>{0xBF, 123, 0}));
 }
 
 }  // namespace

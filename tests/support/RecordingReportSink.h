@@ -7,12 +7,9 @@
 
 namespace tonkura::test {
 
-// Installs itself as the report sink for its lifetime and keeps every report.
-class CRecordingReportSink : public IReportSink {
+// Keeps every report it is given, from any thread (a job's own sink).
+class CReportList : public IReportSink {
 public:
-    CRecordingReportSink();
-    ~CRecordingReportSink() override;
-
     void Deliver(const Report& report) override;
     [[nodiscard]] std::vector<Report> Reports() const;
     [[nodiscard]] bool Has(std::string_view tag, uint32_t code) const;
@@ -21,6 +18,15 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<Report> reports_;
+};
+
+// Installs itself as the program's report sink for its lifetime and keeps every report.
+class CRecordingReportSink : public CReportList {
+public:
+    CRecordingReportSink();
+    ~CRecordingReportSink() override;
+    CRecordingReportSink(const CRecordingReportSink&) = delete;
+    CRecordingReportSink& operator=(const CRecordingReportSink&) = delete;
 };
 
 }  // namespace tonkura::test
