@@ -5,8 +5,11 @@
 
 namespace tonkura {
 
-CGuideSounds::CGuideSounds(ITimerQueue& timers, Speaker speak, Sleeper sleep)
-    : timers_(timers), speak_(std::move(speak)), sleep_(std::move(sleep)) {}
+CGuideSounds::CGuideSounds(ITimerQueue& timers, Speaker speak, Clock now)
+    : timers_(timers), speak_(std::move(speak)), now_(now ? std::move(now) : Clock([] { return MidiTime::clock::now(); })) {}
+
+CGuideSounds::CGuideSounds(ITimerQueue& timers, Speaker speak, Sleeper)
+    : CGuideSounds(timers, std::move(speak), Clock{}) {}
 
 CGuideSounds::~CGuideSounds() { CloseOutput(); }
 
@@ -36,9 +39,14 @@ void CGuideSounds::WithOutput(const std::function<void(CMidiOut&)>& send) {
     if (out_) send(*out_);
 }
 
-void CGuideSounds::PlayGuideNote(int note, int velocity, int channel, int durationInMs) {
-    WithOutput([&](CMidiOut& out) { out.NoteOn(note, velocity, channel); });
-    const auto started = timers_.StartOneShot(std::chrono::milliseconds(durationInMs), [this, note, channel] {
+void CGuideSounds::PlayGuideNote(int note, int velocity, int channel, int durationInMs, MidiTime when) {
+    WithOutput([&](CMidiOut& out) { out.NoteOn(note, velocity, channel, when); });
+    auto length = std::chrono::milliseconds(durationInMs);
+    if (when != MidiTime{}) {
+        // The note-off follows the note's own start, which may still lie ahead.
+        length += std::max(std::chrono::ceil<std::chrono::milliseconds>(when - now_()), std::chrono::milliseconds(0));
+    }
+    const auto started = timers_.StartOneShot(length, [this, note, channel] {
         WithOutput([&](CMidiOut& out) { out.NoteOff(note, channel); });
     });
     if (!started && speak_) speak_("エラーが発生しました。");
@@ -74,14 +82,18 @@ void CGuideSounds::PlayChord(uint32_t packedTones, bool soft) {
         }
     }
     std::sort(notes.begin(), notes.end());
+    const MidiTime start = now_();
+    const auto delay = std::chrono::milliseconds(std::max(settings_.chordDelayInMs, 0));
+    int played = 0;
     for (int note : notes) {
         if (note >= 1000) continue;
         if (soft) {
             PlayGuideNote(note, 32, 3, 500);
         } else {
-            if (settings_.chordDelayInMs > 0 && sleep_) sleep_(std::chrono::milliseconds(settings_.chordDelayInMs));
-            PlayGuideNote(note, 127, 3, 500);
+            // The first tone answers the key at once; the output sounds the others at their times.
+            PlayGuideNote(note, 127, 3, 500, played == 0 || delay.count() == 0 ? MidiTime{} : start + played * delay);
         }
+        ++played;
     }
 }
 
@@ -90,9 +102,9 @@ void CGuideSounds::AuditionInstrument(int program, int channel) {
     WithOutput([&](CMidiOut& out) {
         out.ProgramChange(program, channel);
         out.NoteOn(60, 127, channel);
+        // Ended by the output at its time, so the caller does not wait.
+        out.NoteOff(60, channel, now_() + std::chrono::milliseconds(50));
     });
-    if (sleep_) sleep_(std::chrono::milliseconds(50));
-    WithOutput([&](CMidiOut& out) { out.NoteOff(60, channel); });
 }
 
 void CGuideSounds::Beep(double frequency, int lengthInMs) {

@@ -20,16 +20,20 @@ struct GuideSoundSettings {
     int chordDelayInMs = 100;
 };
 
-// The short sounds that answer the editing commands: a note-on now and its note-off from a
-// timer, so the window thread never waits for a note to end. The output may be absent
-// (while a song plays); notes are then not sent, and nothing is reported.
+// The short sounds that answer the editing commands: a note-on now (or at its time stamp,
+// which the output keeps) and its note-off from a timer, so the window thread never waits
+// for a note. The output may be absent (while a song plays); notes are then not sent, and
+// nothing is reported.
 class CGuideSounds {
 public:
     using Speaker = std::function<void(std::string_view)>;
     using Sleeper = std::function<void(std::chrono::milliseconds)>;
+    using Clock = std::function<MidiTime()>;
 
-    // speak says a sentence (timer failures); sleep waits on the window thread (chord delay,
-    // instrument audition).
+    // speak says a sentence (timer failures); now tells the time the tones of a chord are
+    // stamped from (the steady clock; a fixed one in tests).
+    explicit CGuideSounds(ITimerQueue& timers, Speaker speak = {}, Clock now = {});
+    // The sleeper is not used: nothing waits any more. Kept for callers that still pass one.
     CGuideSounds(ITimerQueue& timers, Speaker speak, Sleeper sleep);
     ~CGuideSounds();
     CGuideSounds(const CGuideSounds&) = delete;
@@ -46,12 +50,15 @@ public:
     // Sends to the output when it is open.
     void WithOutput(const std::function<void(CMidiOut&)>& send);
 
-    void PlayGuideNote(int note, int velocity, int channel, int durationInMs);
+    // The note sounds at `when` (at once by default) and ends durationInMs after it.
+    void PlayGuideNote(int note, int velocity, int channel, int durationInMs, MidiTime when = {});
     // The note or rest of a cell plus the beat click. lengthInEighths and previousSounding
     // are the song's answers for that cell (length of a note; for a continuation, the note
     // or rest it continues).
     void AuditionCell(int32_t value, int eighth, int cell, double lengthInEighths, int32_t previousSounding);
-    // The chord's tones packed one byte each, root highest, 255 for none.
+    // The chord's tones packed one byte each, root highest, 255 for none, lowest first. A
+    // soft chord sounds together; otherwise the tones follow each other by the chord delay,
+    // stamped with their times, the first at once.
     void PlayChord(uint32_t packedTones, bool soft);
     void AuditionInstrument(int program, int channel);
 
@@ -62,7 +69,7 @@ public:
 private:
     ITimerQueue& timers_;
     Speaker speak_;
-    Sleeper sleep_;
+    Clock now_;
     GuideSoundSettings settings_;
     mutable std::mutex mutex_;
     std::unique_ptr<CMidiOut> out_;

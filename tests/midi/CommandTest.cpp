@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MidiFileBuilder.h"
+#include "support/RunCommand.h"
 #include "support/TemporaryFolder.h"
 
 namespace tonkura {
@@ -16,15 +17,8 @@ struct Outcome {
 };
 
 Outcome Tonkura(const std::string& arguments) {
-    Outcome outcome;
-    FILE* pipe = popen((std::string(TONKURA_BINARY) + " midi " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    const test::CommandRun run = test::RunCommand(std::string(TONKURA_BINARY) + " midi " + arguments + " 2>&1");
+    return Outcome{run.out, run.exitCode};
 }
 
 TEST(CommandTest, DumpStatAndCopy) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <mutex>
 
@@ -10,7 +12,8 @@
 namespace tonkura {
 namespace {
 
-// Counts what reaches the sound device.
+// Counts what reaches the sound device. It can hold the speaking thread inside a write, so
+// that a test decides what happens while a text is being spoken.
 class CCountingAudioOut final : public IAudioOut {
 public:
     [[nodiscard]] bool IsOpen() const override { return true; }
@@ -24,7 +27,13 @@ public:
         return format_;
     }
     void Write(std::span<const int16_t> samples) override {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (holdNext_) {
+            holdNext_ = false;
+            held_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return !held_; });
+        }
         written_ += samples.size();
     }
     void Drop() override {
@@ -36,12 +45,30 @@ public:
         std::lock_guard lock(mutex_);
         return written_;
     }
+    // The next write waits inside the output until Release.
+    void HoldNextWrite() {
+        std::lock_guard lock(mutex_);
+        holdNext_ = true;
+    }
+    // True once a write is being held.
+    bool WaitUntilHeld(std::chrono::seconds limit) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [this] { return held_; });
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
 
 private:
     mutable std::mutex mutex_;
+    std::condition_variable changed_;
     AudioFormat format_;
     size_t written_ = 0;
     int drops_ = 0;
+    bool holdNext_ = false;
+    bool held_ = false;
 };
 
 // Replaces printf-style fields with sample values.
@@ -89,11 +116,15 @@ TEST(SpeechEngineTest, SpeechIsRenderedInTheChosenFormatAndCutOffByTheNextText) 
     // Resampled to 48 kHz and doubled to two channels: about 4.35 times the samples.
     EXPECT_NEAR(static_cast<double>(converted.size()) / static_cast<double>(native.size()), 48000.0 * 2 / 22050, 0.05);
 
-    // A long text purged at once by an empty one leaves only its first samples.
+    // A long text purged by an empty one while its first samples are being written leaves
+    // only those samples: the output holds the speaking thread there until the purge is made.
     std::string longText;
     for (int i = 0; i < 20; ++i) longText += "プログラムを終了します。";
+    counting->HoldNextWrite();
     engine->Speak(longText);
+    ASSERT_TRUE(counting->WaitUntilHeld(std::chrono::seconds(10)));
     engine->Speak("");
+    counting->Release();
     ASSERT_TRUE(engine->WaitUntilDone(std::chrono::seconds(10)));
     const size_t cut = counting->Written();
     engine->Speak(sentence);

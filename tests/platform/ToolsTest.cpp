@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/ByteCursor.h"
+#include "support/RunCommand.h"
 #include "support/TemporaryFolder.h"
 
 namespace tonkura {
@@ -29,13 +30,9 @@ WavInfo ReadWavHeader(const std::vector<uint8_t>& file) {
 
 // Runs the tool; its standard output, and the exit code in code.
 std::string RunTool(const std::string& arguments, int& code) {
-    const std::string command = std::string(TONKURA_BINARY) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    code = pipe != nullptr ? pclose(pipe) : -1;
-    return out;
+    test::CommandRun run = test::RunCommand(std::string(TONKURA_BINARY) + " " + arguments + " 2>/dev/null");
+    code = run.exitCode;
+    return run.out;
 }
 
 // Format 0 at 96 a quarter: four quarter notes at 120 beats per minute (2 s), then a

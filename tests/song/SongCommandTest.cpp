@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/Files.h"
+#include "support/RunCommand.h"
 #include "support/TemporaryFolder.h"
 
 namespace tonkura {
@@ -18,13 +19,8 @@ struct CommandRun {
 CommandRun Tonkura(const test::CTemporaryFolder& folder, const std::string& arguments) {
     const std::string errPath = folder.File("stderr.txt");
     const std::string command = std::string(TONKURA_BINARY) + " " + arguments + " 2>" + errPath;
-    CommandRun run{};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const test::CommandRun done = test::RunCommand(command);
+    CommandRun run{done.exitCode, done.out, {}};
     const std::vector<uint8_t> err = folder.Read("stderr.txt");
     run.err.assign(err.begin(), err.end());
     return run;

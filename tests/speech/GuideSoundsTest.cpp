@@ -17,8 +17,7 @@ class GuideSoundsTest : public ::testing::Test {
 protected:
     GuideSoundsTest()
         : sounds_(
-              timers_, [this](std::string_view text) { spoken_.emplace_back(text); },
-              [this](std::chrono::milliseconds wait) { waits_.push_back(wait); }) {
+              timers_, [this](std::string_view text) { spoken_.emplace_back(text); }, [this] { return now_; }) {
         auto port = std::make_unique<test::CRecordingMidiOut>();
         log_ = port->Log();
         sounds_.OpenOutput(std::make_unique<CMidiOut>(std::move(port)));
@@ -26,7 +25,7 @@ protected:
 
     test::CManualTimerQueue timers_;
     std::vector<std::string> spoken_;
-    std::vector<std::chrono::milliseconds> waits_;
+    MidiTime now_ = MidiTime(std::chrono::hours(1));
     std::shared_ptr<test::CMidiLog> log_;
     CGuideSounds sounds_;
 };
@@ -66,23 +65,39 @@ TEST_F(GuideSoundsTest, ACellSoundsItsNoteForItsLengthAndTheBeatClick) {
     EXPECT_EQ(log_->Bytes(), (std::vector<Bytes>{{0x81, 60, 0}, {0x89, 35, 0}}));
 }
 
-TEST_F(GuideSoundsTest, AChordIsSpreadByTheChordDelayLowestFirst) {
+TEST_F(GuideSoundsTest, AChordIsSpreadByTheChordDelayLowestFirstWithoutWaiting) {
     // C major seventh: C E G B packed root first, played as 48, 64, 67, 71.
     const uint32_t cMajorSeventh = 0x0004070B;
+    const std::vector<Bytes> tones = {{0x93, 48, 127}, {0x93, 64, 127}, {0x93, 67, 127}, {0x93, 71, 127}};
     for (int delay : {0, 100}) {
         SCOPED_TRACE(delay);
         log_->Clear();
-        waits_.clear();
+        timers_.CancelAll();
         sounds_.SetSettings({37, 35, delay});
         sounds_.PlayChord(cMajorSeventh, false);
-        EXPECT_EQ(log_->Bytes(), (std::vector<Bytes>{{0x93, 48, 127}, {0x93, 64, 127}, {0x93, 67, 127}, {0x93, 71, 127}}));
-        EXPECT_EQ(waits_.size(), delay > 0 ? 4u : 0u);
+        // Everything is sent at once: the first tone for now, the others stamped with their times.
+        const auto messages = log_->Messages();
+        ASSERT_EQ(log_->Bytes(), tones);
+        EXPECT_EQ(messages[0].when, MidiTime{});
+        for (size_t k = 1; k < messages.size(); ++k) {
+            EXPECT_EQ(messages[k].when, delay > 0 ? now_ + std::chrono::milliseconds(delay) * static_cast<int>(k) : MidiTime{});
+        }
+        // Each tone lasts half a second from its own start.
+        const auto d = std::chrono::milliseconds(delay);
+        EXPECT_EQ(timers_.Delays(), (std::vector<std::chrono::milliseconds>{500ms, 500ms + d, 500ms + 2 * d, 500ms + 3 * d}));
     }
     log_->Clear();
-    waits_.clear();
-    sounds_.PlayChord(0x0004'07FF, true);  // a triad, soft: no waits
+    sounds_.PlayChord(0x0004'07FF, true);  // a triad, soft: together
     EXPECT_EQ(log_->Bytes(), (std::vector<Bytes>{{0x93, 48, 32}, {0x93, 64, 32}, {0x93, 67, 32}}));
-    EXPECT_TRUE(waits_.empty());
+    for (const auto& message : log_->Messages()) EXPECT_EQ(message.when, MidiTime{});
+}
+
+TEST_F(GuideSoundsTest, AnAuditionedInstrumentEndsByItsTimeStamp) {
+    log_->Clear();
+    sounds_.AuditionInstrument(24, 1);
+    const auto messages = log_->Messages();
+    ASSERT_EQ(log_->Bytes(), (std::vector<Bytes>{{0xC1, 24}, {0x91, 60, 127}, {0x81, 60, 0}}));
+    EXPECT_EQ(messages[2].when, now_ + 50ms);
 }
 
 TEST_F(GuideSoundsTest, ClosingTheOutputCancelsPendingNoteOffsAndSilencesLaterSounds) {
