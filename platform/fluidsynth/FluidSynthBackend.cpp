@@ -91,10 +91,6 @@ bool ApplySysex(fluid_synth_t* synth, std::span<const uint8_t> bytes) {
 // boundary nearest that frame: never more than 32 frames (0.7 ms) off.
 constexpr uint32_t kHalfBlock = 32;
 
-bool ApplyTimed(fluid_synth_t* synth, const TimedMessage& message) {
-    if (!message.sysex.empty()) return ApplySysex(synth, message.sysex);
-    return Apply(synth, std::span<const uint8_t>(message.bytes.data(), message.size));
-}
 
 // The offline output: before each message it renders up to the message's own frame, less
 // half a block, so the message sounds on the synth block nearest its frame.
@@ -139,12 +135,11 @@ private:
 
 }  // namespace
 
-CSynthStream::CSynthStream(std::unique_ptr<SynthParts> parts) : parts_(std::move(parts)) {
+CSynthStream::CSynthStream(std::unique_ptr<SynthParts> parts)
+    : parts_(std::move(parts)), driverParts_(parts_.get()), queue_(std::make_unique<CTimedMessageQueue>()) {
     double rate = 44100;
     fluid_settings_getnum(parts_->settings, "synth.sample-rate", &rate);
     clock_.emplace(static_cast<uint32_t>(rate));
-    pending_.reserve(1024);
-    due_.reserve(1024);
 }
 
 CSynthStream::~CSynthStream() { Close(); }
@@ -164,6 +159,7 @@ int CSynthStream::RenderCallback(void* data, int length, int effectCount, float*
 bool CSynthStream::StartDriver() {
     parts_->driver = new_fluid_audio_driver2(parts_->settings, &CSynthStream::RenderCallback, this);
     if (parts_->driver == nullptr) {
+        std::lock_guard lock(mutex_);
         direct_ = true;
         parts_->driver = new_fluid_audio_driver(parts_->settings, parts_->synth);
     }
@@ -177,20 +173,29 @@ bool CSynthStream::IsOpen() const {
 
 bool CSynthStream::SendShort(std::span<const uint8_t> bytes, MidiTime when) {
     if (bytes.empty() || bytes.size() > 3) return false;
-    TimedMessage message{when, {}, static_cast<uint8_t>(bytes.size()), {}};
-    std::copy(bytes.begin(), bytes.end(), message.bytes.begin());
-    return Queue(std::move(message));
+    if (direct_) {
+        std::lock_guard lock(mutex_);
+        return parts_ != nullptr && Apply(parts_->synth, bytes);
+    }
+    return IsOpen() && queue_->SendShort(bytes, when);
 }
 
 bool CSynthStream::SendLong(std::span<const uint8_t> bytes, MidiTime when) {
     if (bytes.size() < 2 || bytes.front() != 0xF0) return false;
-    return Queue(TimedMessage{when, {}, 0, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+    if (direct_) {
+        std::lock_guard lock(mutex_);
+        return parts_ != nullptr && ApplySysex(parts_->synth, bytes);
+    }
+    return IsOpen() && queue_->SendLong(bytes, when);
 }
 
 bool CSynthStream::Reset() {
-    std::lock_guard lock(mutex_);
-    pending_.clear();
-    return parts_ == nullptr || fluid_synth_system_reset(parts_->synth) == FLUID_OK;
+    if (direct_) {
+        std::lock_guard lock(mutex_);
+        return parts_ == nullptr || fluid_synth_system_reset(parts_->synth) == FLUID_OK;
+    }
+    // The driver's thread drops what waits and resets the synth, in the order sent.
+    return !IsOpen() || queue_->Clear();
 }
 
 bool CSynthStream::Close() {
@@ -198,28 +203,12 @@ bool CSynthStream::Close() {
     {
         std::lock_guard lock(mutex_);
         parts = std::move(parts_);
-        pending_.clear();
     }
     // The driver goes first: its thread renders with the synth until then.
     if (parts != nullptr && parts->driver != nullptr) {
         delete_fluid_audio_driver(parts->driver);
         parts->driver = nullptr;
     }
-    return true;
-}
-
-bool CSynthStream::Queue(TimedMessage message) {
-    std::lock_guard lock(mutex_);
-    if (parts_ == nullptr) return false;
-    if (direct_) return ApplyTimed(parts_->synth, message);
-    if (message.when == MidiTime{}) {
-        // A key's sound goes into the very next period, without the latency of the timed
-        // ones; whatever was sent before it goes there too, before it, so that a note-off
-        // sent at once never overtakes the note-on it ends.
-        for (TimedMessage& earlier : pending_) earlier.when = MidiTime{};
-    }
-    sorted_ = sorted_ && (pending_.empty() || pending_.back().when <= message.when);
-    pending_.push_back(std::move(message));
     return true;
 }
 
@@ -249,34 +238,26 @@ void RenderFrames(fluid_synth_t* synth, uint32_t from, uint32_t count, int effec
 int CSynthStream::Render(MidiTime now, int length, int effectCount, float* effects[], int outCount, float* out[]) {
     if (length <= 0 || outCount <= 0 || outCount > kMaxBuffers || effectCount > kMaxBuffers) return FLUID_OK;
     const auto frames = static_cast<uint32_t>(length);
+    fluid_synth_t* synth = driverParts_->synth;
     clock_->BeginPeriod(now, frames);
-    fluid_synth_t* synth = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        if (parts_ != nullptr) synth = parts_->synth;
-        if (!sorted_) {
-            std::stable_sort(pending_.begin(), pending_.end(),
-                             [](const TimedMessage& a, const TimedMessage& b) { return a.when < b.when; });
-            sorted_ = true;
+    if (queue_->TakeSent()) fluid_synth_system_reset(synth);
+    uint32_t done = 0;
+    while (queue_->HasPending()) {
+        const CTimedMessageQueue::Message& message = queue_->Front();
+        const uint32_t frame = clock_->FrameInPeriod(message.when);
+        if (frame >= frames) break;
+        const uint32_t at = std::max<uint32_t>(done, frame > kHalfBlock ? frame - kHalfBlock : 0);
+        RenderFrames(synth, done, at - done, effectCount, effects, outCount, out);
+        done = at;
+        const auto bytes = queue_->Bytes(message);
+        if (message.sysexSlot != CTimedMessageQueue::kNoSlot) {
+            (void)ApplySysex(synth, bytes);  // the synth ignores what it does not know
+        } else {
+            (void)Apply(synth, bytes);
         }
-        size_t taken = 0;
-        while (taken < pending_.size() && clock_->FrameInPeriod(pending_[taken].when) < frames) ++taken;
-        const auto end = pending_.begin() + static_cast<std::ptrdiff_t>(taken);
-        std::move(pending_.begin(), end, std::back_inserter(due_));
-        pending_.erase(pending_.begin(), end);
+        queue_->PopFront();
     }
-    if (synth != nullptr) {
-        uint32_t done = 0;
-        for (const TimedMessage& message : due_) {
-            const uint32_t frame = clock_->FrameInPeriod(message.when);
-            const uint32_t at = std::max<uint32_t>(done, frame > kHalfBlock ? frame - kHalfBlock : 0);
-            RenderFrames(synth, done, at - done, effectCount, effects, outCount, out);
-            done = at;
-            (void)ApplyTimed(synth, message);
-        }
-        RenderFrames(synth, done, frames - done, effectCount, effects, outCount, out);
-    }
-    due_.clear();
+    RenderFrames(synth, done, frames - done, effectCount, effects, outCount, out);
     clock_->EndPeriod();
     return FLUID_OK;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "common/Status.h"
 #include "player/CFrameClock.h"
+#include "player/CTimedMessageQueue.h"
 #include "player/IMidiOut.h"
 #include "player/PlaySong.h"
 
@@ -35,19 +37,12 @@ private:
 
 struct SynthParts;
 
-// A message waiting for its frame.
-struct TimedMessage {
-    MidiTime when;
-    std::array<uint8_t, 3> bytes{};
-    uint8_t size = 0;
-    std::vector<uint8_t> sysex;  // a system-exclusive message, F0 .. F7
-};
-
 // The embedded synth as a stream of periods pulled by the audio driver. Each message is
 // applied at the frame that stands for its time (see CFrameClock), so the driver's period
 // does not shift it; a message without a time (a key's sound) goes into the next period.
-// A driver that cannot call back gets the synth itself: messages then sound at its next
-// period.
+// Messages reach the driver's thread through a lock-free queue, so that thread neither
+// waits for a sender nor allocates. A driver that cannot call back gets the synth itself:
+// messages then sound at its next period.
 class CSynthStream final : public IMidiOut {
 public:
     // Nothing when the soundfont cannot be loaded. No sound until StartDriver.
@@ -73,15 +68,13 @@ private:
     friend class CFluidSynthProvider;
     explicit CSynthStream(std::unique_ptr<SynthParts> parts);
     static int RenderCallback(void* data, int length, int effectCount, float* effects[], int outCount, float* out[]);
-    bool Queue(TimedMessage message);
 
-    mutable std::mutex mutex_;
+    mutable std::mutex mutex_;  // parts_ and the synth in direct mode; never the driver's thread
     std::unique_ptr<SynthParts> parts_;
-    bool direct_ = false;
+    SynthParts* driverParts_ = nullptr;  // for the driver's thread: they outlive the driver
+    std::atomic<bool> direct_{false};
     std::optional<CFrameClock> clock_;  // the driver's thread only
-    std::vector<TimedMessage> pending_;
-    bool sorted_ = true;
-    std::vector<TimedMessage> due_;  // the driver's thread only
+    std::unique_ptr<CTimedMessageQueue> queue_;
 };
 
 // Interleaved stereo 16-bit PCM of a whole song, every event applied at its exact sample.
