@@ -32,6 +32,8 @@ public:
     void PlayDrum(int) override {}
     void AuditionInstrument(int, int) override {}
     void Beep(double, int) override {}
+    void Suspend() override {}
+    void Resume() override {}
 };
 
 }  // namespace tonkura::bench

@@ -1,9 +1,17 @@
 #include "app/CGuideDlg.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "app/KeyNames.h"
 #include "app/TextJoin.h"
+#include "app/commands/CommandGroups.h"
+#include "app/commands/Position.h"
+#include "app/modes/CMenuMode.h"
+#include "app/modes/CNormalMode.h"
+#include "app/modes/CPassThroughMode.h"
+#include "app/playback/CPlayback.h"
 #include "common/CPersistentBlock.h"
 #include "common/Files.h"
 #include "common/GeneralErrors.h"
@@ -15,7 +23,8 @@ namespace {
 
 constexpr std::string_view kShortcutFileName = "shortcut.dat";
 constexpr std::string_view kSettingsFileName = "setup.ini";
-constexpr std::string_view kNotYet = "この機能はまだ使えません。";
+// The duplicate warning names this many keys at most, however long the file.
+constexpr size_t kDuplicatesNamed = 3;
 
 // The group whose guide each guide command reads.
 uint32_t GuideGroupOfCommand(uint32_t commandId) {
@@ -40,9 +49,9 @@ std::string ModifierWords(const ShortcutEntry& entry) {
     return words;
 }
 
-bool Matches(const ShortcutEntry& entry, uint32_t virtualKey, bool ctrl, bool shift, bool alt) {
-    return entry.virtualKey == virtualKey && entry.ctrl == (ctrl ? 1u : 0u) && entry.shift == (shift ? 1u : 0u) &&
-           entry.alt == (alt ? 1u : 0u);
+uint64_t KeyOf(const ShortcutEntry& entry) {
+    return uint64_t{entry.virtualKey} << 32 | uint64_t{entry.ctrl != 0} << 2 | uint64_t{entry.shift != 0} << 1 |
+           uint64_t{entry.alt != 0};
 }
 
 }  // namespace
@@ -53,10 +62,24 @@ CGuideDlg::CGuideDlg(GuideDlgSetup setup)
       sounds_(setup.sounds),
       programFolder_(std::move(setup.programFolder)),
       documentsFolder_(std::move(setup.documentsFolder)),
-      sleep_(std::move(setup.sleep)) {
+      sleep_(std::move(setup.sleep)),
+      modes_(std::make_unique<CNormalMode>(*this)) {
     if (setup.mixer != nullptr) mixerCheck_.emplace(*setup.mixer);
     // From here on every module's reports are spoken.
     errors_ = std::make_unique<CSharedText>([this] { events_.Post({ControllerEventKind::SharedText, 0, 0}); });
+    RegisterGuideCommands(registry_, *this);
+    RegisterFileCommands(registry_, *this);
+    RegisterNavigationCommands(registry_, *this);
+    RegisterEditingCommands(registry_, *this);
+    RegisterChordCommands(registry_, *this);
+    RegisterMeasureCommands(registry_, *this);
+    RegisterSongCommands(registry_, *this);
+    RegisterSpeechCommands(registry_, *this);
+    RegisterStyleCommands(registry_, *this);
+    if (setup.arranger != nullptr && setup.player != nullptr) {
+        playback_ = std::make_unique<CPlayback>(*this, *setup.arranger, *setup.player);
+    }
+    RegisterPlaybackCommands(registry_, *this, playback_.get());
 }
 
 CGuideDlg::~CGuideDlg() { Shutdown(); }
@@ -65,16 +88,17 @@ CGuideDlg::~CGuideDlg() { Shutdown(); }
 
 void CGuideDlg::Initialize() {
     initialized_ = false;
-    menu_ = MenuState{};
+    modes_.PopAll<IKeyMode>();
     rangeStart_ = rangeEnd_ = -1;
     lastText_.clear();
 
+    // The voices are the engine's, whether or not a sound device is there to hear them.
     window_.SetVoiceItems(speech_.VoiceNames(), static_cast<int>(speech_.SelectedVoice().value_or(0)));
     window_.SetFormatItems(speech_.FormatNames(), static_cast<int>(speech_.SelectedFormat().value_or(0)));
     LoadSettings();
 
     shortcuts_ = BuiltInShortcuts();
-    LoadShortcutFile(true);
+    LoadShortcutFile();
     const std::string duplicates = DuplicateText();
 
     RegisterStatusHotKey();
@@ -103,8 +127,6 @@ void CGuideDlg::LoadSettings() {
     settingsFile_ = std::make_unique<CPersistentBlock>(JoinPath(programFolder_, kSettingsFileName), settingsBytes_,
                                                        defaultBytes);
     settings_ = DecodeSettings(settingsBytes_, defaults);
-    settings_.speechRate = std::clamp(settings_.speechRate, -10, 10);
-    settings_.speechVolume = std::clamp(settings_.speechVolume, 0, 100);
     // The stored voice settings are what the user chose last time: apply them now.
     speech_.SetRate(settings_.speechRate);
     speech_.SetVolume(settings_.speechVolume);
@@ -125,13 +147,20 @@ void CGuideDlg::ApplySoundSettings() {
     sounds_.SetSettings(settings_.restSound, settings_.beatSound, settings_.chordDelayInMs);
 }
 
-void CGuideDlg::LoadShortcutFile(bool atStartUp) {
-    (void)atStartUp;
+void CGuideDlg::LoadShortcutFile() {
     const std::string& path = settings_.shortcutFile;
     if (FileExists(path)) {
         Result<FileBytes> file = ReadFileUpTo(path, 4 + kShortcutRecordSize * kMaxShortcutEntries);
         if (file) {
-            shortcuts_ = DecodeShortcutFile(file.value().bytes);
+            std::vector<ShortcutEntry> entries = DecodeShortcutFile(file.value().bytes);
+            if (std::none_of(entries.begin(), entries.end(), IsUsableShortcut)) {
+                // A table with no working key would leave the user without even the exit key.
+                ReportError(Report{"GENE", kGeneUnusableShortcutFile,
+                                   Join(GeneralMessage(kGeneUnusableShortcutFile), " ", path)});
+                shortcuts_ = BuiltInShortcuts();
+                return;
+            }
+            shortcuts_ = std::move(entries);
             return;
         }
     }
@@ -142,21 +171,28 @@ void CGuideDlg::LoadShortcutFile(bool atStartUp) {
         ReportGeneral(kGeneFileNotFound);
         return;
     }
-    (void)WriteFileAtomically(defaultPath, EncodeShortcutFile(shortcuts_));
+    // A failure is reported by the writer, and the live table works without the file.
+    [[maybe_unused]] const Status written = WriteFileAtomically(defaultPath, EncodeShortcutFile(shortcuts_));
 }
 
 std::string CGuideDlg::DuplicateText() const {
-    std::string text;
-    for (size_t i = 0; i < shortcuts_.size(); ++i) {
-        for (size_t j = i + 1; j < shortcuts_.size(); ++j) {
-            const ShortcutEntry& a = shortcuts_[i];
-            const ShortcutEntry& b = shortcuts_[j];
-            if (a.virtualKey != b.virtualKey || a.ctrl != b.ctrl || a.shift != b.shift || a.alt != b.alt) continue;
-            text += "ショートカットの重複 " + std::to_string(a.ctrl) + " " + std::to_string(a.alt) + " " +
-                    std::to_string(a.shift) + " " + SpokenKeyName(a.virtualKey) + " (" +
-                    std::to_string(a.virtualKey) + ")。";
-        }
+    // One pass: how many entries each key has, and the keys in the order they first repeat.
+    std::unordered_map<uint64_t, uint32_t> counts;
+    counts.reserve(shortcuts_.size());
+    size_t taken = 0;
+    std::vector<const ShortcutEntry*> named;
+    for (const ShortcutEntry& entry : shortcuts_) {
+        if (++counts[KeyOf(entry)] != 2) continue;
+        ++taken;
+        if (named.size() < kDuplicatesNamed) named.push_back(&entry);
     }
+    if (taken == 0) return {};
+    std::string text = "同じキーに２つ以上の機能が割り当てられています。" + std::to_string(taken) + "個のキー、";
+    for (size_t i = 0; i < named.size(); ++i) {
+        if (i > 0) text += "、";
+        text += ModifierWords(*named[i]) + SpokenKeyName(named[i]->virtualKey);
+    }
+    text += taken > named.size() ? "などです。" : "です。";
     return text;
 }
 
@@ -198,11 +234,12 @@ void CGuideDlg::CheckConflictsAndUnassigned(const std::string& duplicates) {
     SpeakText(duplicates + conflicts + unassigned + "現在の状態を知るには、" + statusKeyName_ + "を押してください。");
 }
 
-void CGuideDlg::Shutdown() {
+void CGuideDlg::Shutdown(ShutdownKind kind) {
     if (shutDown_) return;
     shutDown_ = true;
+    if (playback_) playback_->Stop(false);
     SpeakText("プログラムを終了します。");
-    if (sleep_) sleep_(std::chrono::milliseconds(3000));
+    if (kind == ShutdownKind::Farewell && sleep_) sleep_(std::chrono::milliseconds(3000));
     if (settingsFile_) {
         settingsBytes_ = EncodeSettings(settings_);
         settingsFile_.reset();  // writes setup.ini
@@ -220,6 +257,10 @@ size_t CGuideDlg::SpeakText(std::string_view text, bool show) {
     return text.size() + 1;
 }
 
+void CGuideDlg::SetEventHandler(ControllerEventKind kind, std::function<void(const ControllerEvent&)> handler) {
+    eventHandlers_[kind] = std::move(handler);
+}
+
 void CGuideDlg::DrainEvents() {
     while (std::optional<ControllerEvent> event = events_.Take()) {
         switch (event->kind) {
@@ -231,8 +272,11 @@ void CGuideDlg::DrainEvents() {
                 break;
             case ControllerEventKind::MidiSaved: SpeakText("MIDIファイルを保存しました。"); break;
             case ControllerEventKind::ChordAudition: sounds_.PlayChord(event->wParam, event->lParam == 1); break;
-            case ControllerEventKind::ComposeDone:
-            case ControllerEventKind::PlayEnded: break;  // nothing is arranged or played yet
+            default:
+                if (const auto found = eventHandlers_.find(event->kind); found != eventHandlers_.end()) {
+                    found->second(*event);
+                }
+                break;
         }
     }
 }
@@ -240,36 +284,20 @@ void CGuideDlg::DrainEvents() {
 // ---------------------------------------------------------------- keys
 
 bool CGuideDlg::HandleKey(uint32_t virtualKey, bool ctrl, bool shift, bool alt) {
-    if (passThrough_) {
-        SpeakText(SpokenKeyName(virtualKey));
-        return false;
-    }
-    if (virtualKey == vk::kMenu && alt && !ctrl && !shift) {
-        ToggleMenu();
-        return true;
-    }
-    if (menu_.on && alt) menu_.on = false;
-    if (!menu_.on) return Dispatch(virtualKey, ctrl, shift, alt);
-    if (virtualKey == vk::kEscape) {
-        SpeakText("");
-        menu_.on = false;
-        return true;
-    }
-    if (MenuKey(virtualKey)) menu_.on = false;
-    return true;
+    return modes_.HandleKey(KeyPress{virtualKey, ctrl, shift, alt});
 }
 
-bool CGuideDlg::Dispatch(uint32_t virtualKey, bool ctrl, bool shift, bool alt) {
-    for (const ShortcutEntry& entry : shortcuts_) {
-        if (Matches(entry, virtualKey, ctrl, shift, alt)) {
-            RunCommand(entry.commandId);
-            return true;
-        }
+void CGuideDlg::SetPassThrough(bool on) {
+    if (on) {
+        modes_.Push(std::make_unique<CPassThroughMode>(*this));
+    } else {
+        modes_.PopAll<CPassThroughMode>();
     }
-    return false;
 }
 
-// ---------------------------------------------------------------- guides and the menu
+bool CGuideDlg::MenuMode() const { return modes_.TopAs<CMenuMode>() != nullptr; }
+
+// ---------------------------------------------------------------- guides
 
 void CGuideDlg::AppendGroupGuide(uint32_t groupCode, std::string& text) const {
     for (const ShortcutEntry& entry : shortcuts_) {
@@ -302,146 +330,17 @@ void CGuideDlg::ShowStatus(int kind) {
     SpeakText(text);
 }
 
-void CGuideDlg::ToggleMenu() {
-    menu_.on = !menu_.on;
-    menu_.group = 1;
-    SpeakText(kCommandGroups[1].name);
-    RebuildMenuItems();
-}
-
-void CGuideDlg::RebuildMenuItems() {
-    menu_.items.clear();
-    const uint32_t code = kCommandGroups[static_cast<size_t>(menu_.group)].code;
-    for (const CommandInfo& info : CommandTable()) {
-        if (info.groupCode == code) menu_.items.push_back(&info);
-    }
-    menu_.item = -1;
-}
-
-void CGuideDlg::ReadMenuItem() {
-    const CommandInfo& info = *menu_.items[static_cast<size_t>(menu_.item)];
-    std::string text = info.description;
-    for (const ShortcutEntry& entry : shortcuts_) {
-        if (entry.commandId != info.commandId) continue;
-        if (entry.shift != 0) text += " シフト";
-        if (entry.ctrl != 0) text += " コントロール";
-        if (entry.alt != 0) text += " アルト";
-        text += Join(" ", MenuKeyName(entry.virtualKey));
-    }
-    SpeakText(text);
-}
-
-bool CGuideDlg::MenuKey(uint32_t virtualKey) {
-    const int count = static_cast<int>(menu_.items.size());
-    switch (virtualKey) {
-        case vk::kLeft:
-        case vk::kRight:
-            menu_.group += virtualKey == vk::kLeft ? -1 : 1;
-            if (menu_.group < 1) menu_.group = 8;
-            if (menu_.group > 8) menu_.group = 1;
-            SpeakText(kCommandGroups[static_cast<size_t>(menu_.group)].name);
-            RebuildMenuItems();
-            return false;
-        case vk::kUp:
-            if (count == 0) return false;
-            menu_.item = menu_.item - 1 < 0 ? count - 1 : menu_.item - 1;
-            ReadMenuItem();
-            return false;
-        case vk::kDown:
-            if (count == 0) return false;
-            menu_.item = menu_.item + 1 >= count ? 0 : menu_.item + 1;
-            ReadMenuItem();
-            return false;
-        case vk::kReturn:
-            if (count == 0) return false;
-            if (menu_.item < 0) {
-                menu_.item = 0;
-                ReadMenuItem();
-                return false;
-            }
-            RunCommand(menu_.items[static_cast<size_t>(menu_.item)]->commandId);
-            return true;
-        default: return false;
-    }
-}
-
-// ---------------------------------------------------------------- commands
-
-void CGuideDlg::RunCommand(uint32_t id) {
-    static constexpr std::array<double, 6> kLengths = {0.5, 1.0, 1.5, 2.0, 3.0, 4.0};
-    static constexpr std::array<int, 9> kQualityOfCommand = {0, 1, 2, 3, 4, 6, 13, 7, 8};
-    if (id >= 1 && id <= 8) return ShowStatus(static_cast<int>(id));
-    if (id >= 1281 && id <= 1300) return EnterPitch(55 + static_cast<int>(id - 1281));
-    if (id >= 1313 && id <= 1332) return EnterPitch(67 + static_cast<int>(id - 1313));
-    if (id >= 1361 && id <= 1366) return EnterLength(kLengths[id - 1361], 1);
-    if (id >= 1377 && id <= 1382) return EnterLength(kLengths[id - 1377], 2);
-    if (id >= 1537 && id <= 1548) return ChangeChord(static_cast<int>(id - 1537), -1, 0);
-    if (id >= 1553 && id <= 1561) return ChangeChord(-1, kQualityOfCommand[id - 1553], 0);
-    switch (id) {
-        case 9: window_.Close(); return;
-        case 257: NewSong(4); return;
-        case 338: NewSong(3); return;
-        case 258: case 259: case 260: case 261: case 266: case 337: case 262: case 263:
-        case 264: case 265: case 267: case 268:
-        case 513: case 514: case 515: case 516: case 517: case 518: case 519: case 520:
-            NotYet();
-            return;
-        case 769: ReadPosition(); return;
-        case 770: Move(0, 1); return;
-        case 771: Move(0, -1); return;
-        case 774: Move(1, 1); return;
-        case 775: Move(1, -1); return;
-        case 776: Move(2, 1); return;
-        case 777: Move(2, -1); return;
-        case 778: Move(3, 1); return;
-        case 779: Move(3, -1); return;
-        case 780: Move(4, 1); return;
-        case 781: Move(4, -1); return;
-        case 772: Move(5, 0); return;
-        case 773: Move(6, 0); return;
-        case 785: ChangeDrumSound(true, 1); return;
-        case 786: ChangeDrumSound(true, -1); return;
-        case 787: ChangeDrumSound(false, 1); return;
-        case 788: ChangeDrumSound(false, -1); return;
-        case 1025: SongInfo(); return;
-        case 1026: SpeakText(song_.lyricsText(), song_.attributes().showLyricsText == 1); return;
-        case 1027: ChangeTempo(-1); return;  // named "up", lowers the tempo: kept as users know it
-        case 1028: ChangeTempo(1); return;
-        case 1345: EnterPitch(CELL_REST); return;
-        case 1562: ChangeChord(-1, -1, 1); return;
-        case 1563: ChangeChord(-1, -1, -1); return;
-        case 1569: ChangeChordDelay(1); return;
-        case 1570: ChangeChordDelay(-1); return;
-        case 1793: InsertMeasure(); return;
-        case 1794: DeleteMeasure(); return;
-        case 1795: MarkRange(true); return;
-        case 1796: MarkRange(false); return;
-        case 1798: CopyRange(false); return;
-        case 1801: CopyRange(true); return;
-        case 1799: MoveRange(false); return;
-        case 1802: MoveRange(true); return;
-        case 1800: DeleteRange(); return;
-        case 2049: SpeakText(""); return;
-        case 2056: RepeatLast(); return;
-        case 2050: NextVoice(); return;
-        case 2051: StepRate(-1); return;
-        case 2052: StepRate(1); return;
-        case 2054: StepVolume(-1); return;
-        case 2055: StepVolume(1); return;
-        case 2053: NextReadingMode(); return;
-        default: return;
-    }
-}
-
-void CGuideDlg::NotYet() { SpeakText(kNotYet); }
+// ---------------------------------------------------------------- the song and the position
 
 void CGuideDlg::NewSong(int beats) {
     const std::string greeting = std::string(StyleName(0, 1)) + "の音楽スタイルで新しく" +
                                  (beats == 3 ? "３" : "４") + "拍子の曲を作成しました。現在の状態を知るには、" +
                                  statusKeyName_ + "を押してください。";
     SpeakText(greeting);
-    (void)song_.Reset(4, beats, 0);
-    SongAttributes& attributes = song_.attributes();
+    CSongData fresh;
+    // Four measures of 3 or 4 beats in C always fit: the reset cannot fail here.
+    if (!fresh.Reset(4, beats == 3 ? 3 : 4, 0)) return;
+    SongAttributes& attributes = fresh.attributes();
     attributes.category = 0;
     attributes.style = 1;
     attributes.tempo = 120;
@@ -449,65 +348,22 @@ void CGuideDlg::NewSong(int beats) {
     attributes.soloInstrument = kFirstStyleInstruments.melody;
     attributes.accompanimentInstrument = kFirstStyleInstruments.accompaniment;
     attributes.subAccompanimentInstrument = kFirstStyleInstruments.subAccompaniment;
+    song_ = std::move(fresh);
     row_ = 0;
 }
 
-void CGuideDlg::ChangeTempo(int step) {
-    int32_t& tempo = song_.attributes().tempo;
-    tempo = std::clamp(tempo + step, 30, 210);
-    SpeakText("テンポ「" + std::to_string(tempo) + "BPM」");
-}
+int CGuideDlg::RowCount() const { return RowsOf(song_); }
 
-void CGuideDlg::SongInfo() {
-    const SongAttributes& attributes = song_.attributes();
-    const std::string title = attributes.title.empty() ? "名称未設定" : attributes.title;
-    SpeakText("タイトル「" + title + "」拍子「よんぶんの" + std::to_string(song_.beatsPerMeasure()) + "」テンポ「" +
-              std::to_string(attributes.tempo) + "BPM」小節数「" + std::to_string(song_.measureCount()) + "」");
-}
+int CGuideDlg::CurrentMeasure() const { return MeasureOfRow(song_, row_); }
 
-void CGuideDlg::ChangeDrumSound(bool rest, int step) {
-    int32_t& value = rest ? settings_.restSound : settings_.beatSound;
-    value = std::clamp(value + step, kMinDrumNote, kMaxDrumNote);
-    if (rest) {
-        window_.SetRestSoundItems(DrumSoundItems(), value);
-    } else {
-        window_.SetBeatSoundItems(DrumSoundItems(), value);
-    }
-    ApplySoundSettings();
-    SpeakText(DrumSoundName(value));
-    sounds_.PlayDrum(value);
-}
+std::string CGuideDlg::RowText(int row) const { return tonkura::RowText(song_, row, settings_.readingMode); }
 
-void CGuideDlg::StepRate(int step) {
-    settings_.speechRate = std::clamp(settings_.speechRate + step, -10, 10);
-    window_.SetRate(settings_.speechRate);
-    speech_.SetRate(settings_.speechRate);
-    SpeakText(step < 0 ? "読み上げ速度を遅くしました。" : "読み上げ速度を速くしました。");
-}
-
-void CGuideDlg::StepVolume(int step) {
-    settings_.speechVolume = std::clamp(settings_.speechVolume + step, 0, 100);
-    window_.SetVolume(settings_.speechVolume);
-    speech_.SetVolume(settings_.speechVolume);
-    SpeakText(step < 0 ? "読み上げ音量を小さくしました。" : "読み上げ音量を大きくしました。");
-}
-
-void CGuideDlg::NextVoice() {
-    const std::vector<std::string> names = speech_.VoiceNames();
-    if (names.empty()) {
-        SpeakText("選べるボイスがありません。");
-        return;
-    }
-    const size_t next = speech_.SelectedVoice() ? (*speech_.SelectedVoice() + 1) % names.size() : 0;
-    speech_.SelectVoice(next);
-    window_.SetVoiceItems(names, static_cast<int>(next));
-    SpeakText(names[next] + "に変更しました。");
-}
-
-void CGuideDlg::NextReadingMode() {
-    settings_.readingMode = settings_.readingMode == 0 ? 1 : 0;
-    window_.SetReadingModeItems(ReadingModeItems(), static_cast<int>(settings_.readingMode));
-    SpeakText("読み上げ方法を変更しました。");
+void CGuideDlg::ReadPosition() {
+    const int row = row_;
+    std::string text = RowText(row);
+    if (row == RowCount() - 1) text += "ここは、曲の末尾です。";
+    SpeakText(text);
+    AuditionRow(song_, row, sounds_);
 }
 
 // ---------------------------------------------------------------- settings controls
@@ -516,12 +372,12 @@ void CGuideDlg::OnVoiceChosen(size_t index) { speech_.SelectVoice(index); }
 void CGuideDlg::OnFormatChosen(size_t index) { speech_.SelectFormat(index); }
 
 void CGuideDlg::OnRateChanged(int rate) {
-    settings_.speechRate = std::clamp(rate, -10, 10);
+    settings_.speechRate = std::clamp(rate, kMinSpeechRate, kMaxSpeechRate);
     speech_.SetRate(settings_.speechRate);
 }
 
 void CGuideDlg::OnVolumeChanged(int volume) {
-    settings_.speechVolume = std::clamp(volume, 0, 100);
+    settings_.speechVolume = std::clamp(volume, 0, kMaxSpeechVolume);
     speech_.SetVolume(settings_.speechVolume);
 }
 
@@ -556,7 +412,7 @@ void CGuideDlg::OnDataFolderChosen(const std::string& path) {
 void CGuideDlg::OnShortcutFileChosen(const std::string& path) {
     settings_.shortcutFile = path;
     window_.SetShortcutFile(path);
-    LoadShortcutFile(false);
+    LoadShortcutFile();
 }
 
 }  // namespace tonkura

@@ -4,17 +4,20 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/CCommandRegistry.h"
 #include "app/Commands.h"
 #include "app/ControllerEvents.h"
 #include "app/IGuidePorts.h"
 #include "app/IWindow.h"
 #include "app/Settings.h"
+#include "app/modes/CKeyModeStack.h"
 #include "song/CSongData.h"
 #include "speech/CMixerUty.h"
 
@@ -22,6 +25,9 @@ namespace tonkura {
 
 class CSharedText;
 class CPersistentBlock;
+class CPlayback;
+class IArranger;
+class ISongPlayer;
 
 // What the controller is built with. The references must outlive it.
 struct GuideDlgSetup {
@@ -34,12 +40,22 @@ struct GuideDlgSetup {
     std::function<void(std::chrono::milliseconds)> sleep;
     // The system's volume controls, checked by the status key; none: no check.
     IMixer* mixer = nullptr;
+    // What arranges a song into a MIDI file and what plays that file; none: the playback
+    // keys say that they cannot be used yet.
+    IArranger* arranger = nullptr;
+    ISongPlayer* player = nullptr;
 };
 
+// How the program ends: the exit command says goodbye and waits for it to be heard; a
+// signal from the system (a session ending) ends at once. Both write the settings.
+enum class ShutdownKind { Farewell, Signal };
+
 // The controller of the whole program: it owns the song, the shortcut table, the settings
-// and the error channel, runs every command and answers through SpeakText. No toolkit: the
-// window, the voice and the sounds are interfaces. Everything runs on the window thread
-// except PostEvent.
+// and the error channel; it starts up, shuts down, speaks, and hands keys to the mode on
+// top of its key-mode stack, which runs commands through the command registry. The
+// commands themselves live in app/commands, one file per group. No toolkit: the window,
+// the voice and the sounds are interfaces. Everything runs on the window thread except
+// PostEvent.
 class CGuideDlg {
 public:
     explicit CGuideDlg(GuideDlgSetup setup);
@@ -49,8 +65,10 @@ public:
 
     // Start-up: settings, shortcut table, status hot key, a new song and the greeting.
     void Initialize();
-    // The farewell, then setup.ini is written. Runs once; later calls do nothing.
-    void Shutdown();
+    // Playback stopped, setup.ini written; the farewell waits only when the user asked to
+    // end. Runs once; later calls do nothing.
+    void Shutdown(ShutdownKind kind = ShutdownKind::Farewell);
+    [[nodiscard]] bool ShutDown() const { return shutDown_; }
 
     // One key press with the modifier states; virtualKey is a Windows virtual-key code.
     // True when the key was taken by a command or a mode (the program swallows every key).
@@ -61,6 +79,8 @@ public:
     void SetEventNotifier(std::function<void()> notify) { events_.SetNotifier(std::move(notify)); }
     // Window thread: handle every queued event in order.
     void DrainEvents();
+    // What runs for an event kind that the controller does not handle itself.
+    void SetEventHandler(ControllerEventKind kind, std::function<void(const ControllerEvent&)> handler);
 
     // Settings controls changed by the user.
     void OnVoiceChosen(size_t index);
@@ -73,8 +93,8 @@ public:
     void OnChordDelayEdited(int delayInMs);
     void OnDataFolderChosen(const std::string& path);
     void OnShortcutFileChosen(const std::string& path);
-    // While the folder browser is open keys are only spoken and go on to it.
-    void SetPassThrough(bool on) { passThrough_ = on; }
+    // While a toolkit chooser or box is open keys are only spoken and go on to it.
+    void SetPassThrough(bool on);
 
     // Sends the song's melody and accompaniment instruments to the guide-sound channels; for
     // a guide-sound output opened after start-up (a synth that loads while the greeting plays).
@@ -84,6 +104,30 @@ public:
     size_t SpeakText(std::string_view text, bool show = true);
     void RepeatLast() { SpeakText(std::string(lastText_), true); }
 
+    // Runs a command by id as the key dispatch does (ids without a handler do nothing).
+    void RunCommand(uint32_t commandId) { registry_.Run(commandId); }
+
+    // --- what the command groups work with
+    [[nodiscard]] CCommandRegistry& Registry() { return registry_; }
+    [[nodiscard]] CKeyModeStack& Modes() { return modes_; }
+    [[nodiscard]] IWindow& Window() { return window_; }
+    [[nodiscard]] ISpeechOutput& Speech() { return speech_; }
+    [[nodiscard]] IGuideSoundOutput& Sounds() { return sounds_; }
+    [[nodiscard]] GuideSettings& MutableSettings() { return settings_; }
+    void ApplySoundSettings();
+    // A new empty song in the first style, with the greeting that names it.
+    void NewSong(int beats);
+    // The spoken guide: 0 the status key, 1..8 the guide commands.
+    void ShowStatus(int kind);
+    // Speaks the row under the input position and sounds its cell and chord.
+    void ReadPosition();
+    void SetRow(int row) { row_ = row; }
+    void SetRange(int start, int end) {
+        rangeStart_ = start;
+        rangeEnd_ = end;
+    }
+    [[nodiscard]] int CurrentMeasure() const;
+
     // --- state, for the window and for tests
     [[nodiscard]] const std::string& LastText() const { return lastText_; }
     [[nodiscard]] const std::string& StatusKeyName() const { return statusKeyName_; }
@@ -92,72 +136,26 @@ public:
     [[nodiscard]] const GuideSettings& Settings() const { return settings_; }
     [[nodiscard]] const std::vector<ShortcutEntry>& Shortcuts() const { return shortcuts_; }
     [[nodiscard]] CSongData& Song() { return song_; }
+    [[nodiscard]] const CSongData& Song() const { return song_; }
     [[nodiscard]] int CurrentRow() const { return row_; }
     [[nodiscard]] int RowCount() const;
-    [[nodiscard]] std::string RowText(int row);
+    [[nodiscard]] std::string RowText(int row) const;
     [[nodiscard]] int RangeStart() const { return rangeStart_; }
     [[nodiscard]] int RangeEnd() const { return rangeEnd_; }
-    [[nodiscard]] bool MenuMode() const { return menu_.on; }
+    [[nodiscard]] bool MenuMode() const;
     [[nodiscard]] const std::string& CurrentSongPath() const { return songPath_; }
-
-    // Runs a command by id as the key dispatch does (ids without an action do nothing).
-    void RunCommand(uint32_t commandId);
+    [[nodiscard]] const std::string& ProgramFolder() const { return programFolder_; }
+    [[nodiscard]] CPlayback* Playback() { return playback_.get(); }
 
 private:
-    struct MenuState {
-        bool on = false;
-        int group = 1;
-        int item = -1;
-        std::vector<const CommandInfo*> items;
-    };
-
     // start-up pieces
     void LoadSettings();
-    void LoadShortcutFile(bool atStartUp);
+    void LoadShortcutFile();
     [[nodiscard]] std::string DuplicateText() const;
     void RegisterStatusHotKey();
     void CheckConflictsAndUnassigned(const std::string& duplicates);
     void FillSettingsControls();
-
-    // guides and the menu
-    void ShowStatus(int kind);
     void AppendGroupGuide(uint32_t groupCode, std::string& text) const;
-    void ToggleMenu();
-    bool MenuKey(uint32_t virtualKey);
-    void RebuildMenuItems();
-    void ReadMenuItem();
-    bool Dispatch(uint32_t virtualKey, bool ctrl, bool shift, bool alt);
-
-    // navigation
-    void ReadPosition();
-    void Move(int kind, int step);
-    [[nodiscard]] std::string ChordSpokenName(int beat) const;
-
-    // entry and editing
-    void NewSong(int beats);
-    void EnterPitch(int note);
-    void EnterLength(double lengthInEighths, int factor);
-    void ChangeChord(int rootIndex, int qualityIndex, int qualityStep);
-    void ChangeChordDelay(int step);
-    void InsertMeasure();
-    void DeleteMeasure();
-    void MarkRange(bool start);
-    void CopyRange(bool toEnd);
-    void MoveRange(bool toEnd);
-    void DeleteRange();
-    [[nodiscard]] int CurrentMeasure() const;
-    [[nodiscard]] bool RangeIsSet() const;
-
-    // song attribute, sound and speech commands
-    void ChangeTempo(int step);
-    void SongInfo();
-    void ChangeDrumSound(bool rest, int step);
-    void StepRate(int step);
-    void StepVolume(int step);
-    void NextVoice();
-    void NextReadingMode();
-    void NotYet();
-    void ApplySoundSettings();
 
     IWindow& window_;
     ISpeechOutput& speech_;
@@ -168,21 +166,23 @@ private:
     std::optional<CMixerUty> mixerCheck_;
 
     CEventQueue events_;
+    std::map<ControllerEventKind, std::function<void(const ControllerEvent&)>> eventHandlers_;
     std::unique_ptr<CSharedText> errors_;
     GuideSettings settings_;
     std::array<uint8_t, kSettingsFileSize> settingsBytes_{};
     std::unique_ptr<CPersistentBlock> settingsFile_;
     std::vector<ShortcutEntry> shortcuts_;
+    CCommandRegistry registry_;
+    CKeyModeStack modes_;
+    std::unique_ptr<CPlayback> playback_;
     CSongData song_;
     int row_ = 0;
     int rangeStart_ = -1;
     int rangeEnd_ = -1;
-    MenuState menu_;
     std::string lastText_;
     std::string statusKeyName_;
     std::optional<uint32_t> statusHotKey_;
     std::string songPath_;
-    bool passThrough_ = false;
     bool initialized_ = false;
     bool shutDown_ = false;
 };

@@ -242,6 +242,11 @@ uint32_t GroupOfCommand(uint32_t commandId) {
     return info != nullptr ? info->groupCode : 0;
 }
 
+bool IsUsableShortcut(const ShortcutEntry& entry) {
+    return FindCommand(entry.commandId) != nullptr && entry.virtualKey > 0 && entry.virtualKey < 256 &&
+           entry.ctrl <= 1 && entry.shift <= 1 && entry.alt <= 1;
+}
+
 const std::vector<ShortcutEntry>& BuiltInShortcuts() {
     static const std::vector<ShortcutEntry> entries = BuildBuiltIns();
     return entries;

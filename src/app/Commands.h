@@ -60,12 +60,17 @@ struct ShortcutEntry {
 // The shortcut file: a little-endian count, then 276-byte records.
 inline constexpr size_t kShortcutRecordSize = 276;
 inline constexpr size_t kShortcutHintField = 256;
-// More entries than any keyboard can hold; larger files are cut here with a report.
-inline constexpr size_t kMaxShortcutEntries = 65536;
+// The built-in table has 149 entries; this leaves room for every key with every modifier
+// a user could want. Larger files are cut here with a report, so no file can make the
+// start-up checks slow or their warning long.
+inline constexpr size_t kMaxShortcutEntries = 1024;
 [[nodiscard]] std::vector<uint8_t> EncodeShortcutFile(std::span<const ShortcutEntry> entries);
 // Reads whole records only: a count that does not match the size is reported (GENE
 // 0x100000D) and the records that are there are used.
 [[nodiscard]] std::vector<ShortcutEntry> DecodeShortcutFile(std::span<const uint8_t> bytes);
+
+// An entry that can work: a command of the table, a key code and 0/1 modifier flags.
+[[nodiscard]] bool IsUsableShortcut(const ShortcutEntry& entry);
 
 // The group of a command id (0 when the id is not in the table).
 [[nodiscard]] uint32_t GroupOfCommand(uint32_t commandId);

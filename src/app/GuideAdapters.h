@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "app/IGuidePorts.h"
 #include "speech/CGuideSounds.h"
 #include "speech/CSpeechCommon.h"
@@ -31,10 +34,13 @@ private:
     CSpeechCommon& speech_;
 };
 
-// The guide sounds as the controller's sound output.
+// The guide sounds as the controller's sound output; openOutput gives the output back
+// after a playback (nothing: the guide sounds stay silent after the first playback).
 class CGuideSoundsOutput final : public IGuideSoundOutput {
 public:
-    explicit CGuideSoundsOutput(CGuideSounds& sounds) : sounds_(sounds) {}
+    using OutputOpener = std::function<std::unique_ptr<CMidiOut>()>;
+    explicit CGuideSoundsOutput(CGuideSounds& sounds, OutputOpener openOutput = {})
+        : sounds_(sounds), openOutput_(std::move(openOutput)) {}
     void SetSettings(int restSound, int beatSound, int chordDelayInMs) override {
         sounds_.SetSettings(GuideSoundSettings{restSound, beatSound, chordDelayInMs});
     }
@@ -49,9 +55,14 @@ public:
     void PlayDrum(int note) override { sounds_.PlayGuideNote(note, 127, 9, 10); }
     void AuditionInstrument(int program, int channel) override { sounds_.AuditionInstrument(program, channel); }
     void Beep(double frequency, int lengthInMs) override { sounds_.Beep(frequency, lengthInMs); }
+    void Suspend() override { sounds_.CloseOutput(); }
+    void Resume() override {
+        if (!sounds_.IsOpen() && openOutput_) sounds_.OpenOutput(openOutput_());
+    }
 
 private:
     CGuideSounds& sounds_;
+    OutputOpener openOutput_;
 };
 
 }  // namespace tonkura

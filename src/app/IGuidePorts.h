@@ -45,6 +45,10 @@ public:
     virtual void PlayDrum(int note) = 0;
     virtual void AuditionInstrument(int program, int channel) = 0;
     virtual void Beep(double frequency, int lengthInMs) = 0;
+    // While a song plays the guide sounds are silent (their channels are the song's);
+    // Resume opens the output again, and the controller then sends the instruments.
+    virtual void Suspend() = 0;
+    virtual void Resume() = 0;
 };
 
 }  // namespace tonkura

@@ -53,8 +53,11 @@ SettingsBytes EncodeSettings(const GuideSettings& settings) {
 
 GuideSettings DecodeSettings(std::span<const uint8_t, kSettingsFileSize> bytes, const GuideSettings& defaults) {
     GuideSettings settings = defaults;
-    settings.speechRate = GetI32(bytes, settings_offset::kRate);
-    settings.speechVolume = GetI32(bytes, settings_offset::kVolume);
+    // A damaged value must not start a blind user with a silent or unusable voice.
+    const int32_t rate = GetI32(bytes, settings_offset::kRate);
+    settings.speechRate = rate >= kMinSpeechRate && rate <= kMaxSpeechRate ? rate : defaults.speechRate;
+    const int32_t volume = GetI32(bytes, settings_offset::kVolume);
+    settings.speechVolume = volume >= 0 && volume <= kMaxSpeechVolume ? volume : defaults.speechVolume;
     if (!GetPath(bytes, settings_offset::kDataFolder, settings.dataFolder)) settings.dataFolder = defaults.dataFolder;
     if (!GetPath(bytes, settings_offset::kShortcutFile, settings.shortcutFile)) {
         settings.shortcutFile = defaults.shortcutFile;

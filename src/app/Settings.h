@@ -46,10 +46,14 @@ static_assert(settings_offset::kShortcutFile + kSettingsPathField == settings_of
 inline constexpr int kMinDrumNote = 35;
 inline constexpr int kMaxDrumNote = 81;
 inline constexpr int kMaxChordDelayInMs = 100;
+inline constexpr int kMinSpeechRate = -10;
+inline constexpr int kMaxSpeechRate = 10;
+inline constexpr int kMaxSpeechVolume = 100;
 
 using SettingsBytes = std::array<uint8_t, kSettingsFileSize>;
 [[nodiscard]] SettingsBytes EncodeSettings(const GuideSettings& settings);
-// Fields outside their ranges (reading mode, chord delay, drum notes) and paths without a
+// Fields outside their ranges (speech rate and volume, reading mode, chord delay, drum
+// notes) and paths without a
 // terminator take the value of defaults.
 [[nodiscard]] GuideSettings DecodeSettings(std::span<const uint8_t, kSettingsFileSize> bytes,
                                            const GuideSettings& defaults);

@@ -24,6 +24,8 @@ std::string_view GeneralMessage(uint32_t code) {
         case kGeneArrangementError2: return "自動編曲中にエラーが発生しました。(2)";
         case kGeneBpmConversion: return "BPM変換でエラーが発生しました。";
         case kGeneTempoConversion: return "テンポ変換でエラーが発生しました。";
+        case kGeneUnusableShortcutFile:
+            return "ショートカットファイルに使えるキーがないため、標準のショートカットを使います。";
         default: return "汎用処理でエラーが発生しました。";
     }
 }

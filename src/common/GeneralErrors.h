@@ -24,6 +24,7 @@ enum GeneralErrorCode : uint32_t {
     kGeneArrangementError2 = 0x1000011,
     kGeneBpmConversion = 0x1000012,
     kGeneTempoConversion = 0x1000013,
+    kGeneUnusableShortcutFile = 0x1000014,
 };
 
 [[nodiscard]] std::string_view GeneralMessage(uint32_t code);

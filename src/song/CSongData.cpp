@@ -442,22 +442,40 @@ void CSongData::CopyMeasure(int from, int to) {
 void CSongData::ClearMeasure(int measure) {
     const int B = beatsPerMeasure_;
     if (measure < 0 || measure >= kBeatCapacity / B) return;
-    int32_t lastSounding = CELL_REST;
+    // What sounds as the measure ends, wherever it started.
+    const int next = (measure + 1) * 2 * B;
+    const int32_t lastSounding = measure + 1 < measureCount_ ? SoundingBefore(next) : CELL_REST;
     for (int b = measure * B; b < (measure + 1) * B; ++b) {
         chords_[static_cast<size_t>(b)].name = keyChordName_;
         chords_[static_cast<size_t>(b)].secondName.clear();
-        for (int half = 0; half < 2; ++half) {
-            for (int32_t value : eighths_[static_cast<size_t>(b * 2 + half)].cell) {
-                if (IsNoteOrRest(value)) lastSounding = value;
-            }
-        }
     }
     LayOutEmptyEighths(measure * B, (measure + 1) * B);
     // Whatever was held over into the next measure now starts there.
-    const int next = (measure + 1) * 2 * B;
     if (measure + 1 < measureCount_ && eighths_[static_cast<size_t>(next)].cell[0] == CELL_HOLD) {
         eighths_[static_cast<size_t>(next)].cell[0] = lastSounding;
     }
+}
+
+int32_t CSongData::SoundingBefore(int eighth) const {
+    const int32_t value = PreviousSounding(eighth, 0, true);
+    return IsNote(value) ? value : CELL_REST;
+}
+
+std::optional<int32_t> CSongData::HeldInto(int measure) const {
+    if (measure < 0 || measure >= measureCount_) return std::nullopt;
+    const int e = measure * 2 * beatsPerMeasure_;
+    if (eighths_[static_cast<size_t>(e)].cell[0] != CELL_HOLD) return std::nullopt;
+    return SoundingBefore(e);
+}
+
+void CSongData::Restate(int measure, std::optional<int32_t> held) {
+    if (!held || measure < 0 || measure >= measureCount_) return;
+    int32_t& start = eighths_[static_cast<size_t>(measure * 2 * beatsPerMeasure_)].cell[0];
+    if (start == CELL_HOLD) start = *held;
+}
+
+void CSongData::KeepFirstCellFresh() {
+    if (measureCount_ > 0 && eighths_[0].cell[0] == CELL_HOLD) eighths_[0].cell[0] = CELL_REST;
 }
 
 void CSongData::ClearLyrics(int first, int last) {
@@ -476,8 +494,11 @@ Status CSongData::InsertMeasures(int first, int last) {
     if (int64_t{last} - first + 1 > kBeatCapacity / beatsPerMeasure_ - measureCount_) return SongFailure(kSongRoomFull);
     const int n = last - first + 1;
     const int old = measureCount_;
+    // A note tied into the measure that moves on keeps its pitch there.
+    const std::optional<int32_t> held = HeldInto(first);
     SetMeasureCount(old + n);
     for (int i = old - 1; i >= first; --i) CopyMeasure(i, i + n);
+    Restate(last + 1, held);
     for (int j = first; j <= last; ++j) ClearMeasure(j);
     ClearLyrics(first, last);
     return Status::Ok();
@@ -489,8 +510,11 @@ Status CSongData::DeleteMeasures(int first, int last) {
     const int n = last - first + 1;
     if (n < 1) return SongFailure(kSongGeneralError);
     if (n >= measureCount_) return SongFailure(kSongLastMeasure);
+    const std::optional<int32_t> held = HeldInto(last + 1);
     for (int i = last + 1; i < measureCount_; ++i) CopyMeasure(i, i - n);
     SetMeasureCount(measureCount_ - n);
+    Restate(first, held);
+    KeepFirstCellFresh();
     return Status::Ok();
 }
 
@@ -501,12 +525,68 @@ Status CSongData::CopyMeasures(int first, int last, int destination) {
     }
     const int n = last - first + 1;
     if (n > kBeatCapacity / beatsPerMeasure_ - measureCount_) return SongFailure(kSongRoomFull);
+    const std::optional<int32_t> heldIntoCopy = HeldInto(first);
+    const std::optional<int32_t> heldIntoDestination = HeldInto(destination);
     SetMeasureCount(measureCount_ + n);
     for (int i = measureCount_ - 1; i >= destination + n; --i) CopyMeasure(i - n, i);
     for (int k = 0; k < n; ++k) {
         const int source = first + k < destination ? first + k : first + k + n;
         CopyMeasure(source, destination + k);
     }
+    Restate(destination, heldIntoCopy);
+    Restate(destination + n, heldIntoDestination);
+    KeepFirstCellFresh();
+    return Status::Ok();
+}
+
+Status CSongData::MoveMeasures(int first, int last, int destination) {
+    if (int64_t{last} - first + 1 < 1) return SongFailure(kSongGeneralError);
+    if (first < 0 || last >= measureCount_ || destination < 0 || destination > measureCount_ ||
+        (destination > first && destination <= last)) {
+        return SongFailure(kSongBadRange);
+    }
+    if (destination == first || destination == last + 1) return Status::Ok();
+    const std::optional<int32_t> heldIntoBlock = HeldInto(first);
+    const std::optional<int32_t> heldIntoDestination = HeldInto(destination);
+    const std::optional<int32_t> heldAfterBlock = HeldInto(last + 1);
+    // The new order of the old measures: the block taken out and put back in front of the
+    // destination. The song keeps its length, so a full song can move measures too.
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(measureCount_));
+    for (int m = 0; m < measureCount_; ++m) {
+        if (m == destination) {
+            for (int k = first; k <= last; ++k) order.push_back(k);
+        }
+        if (m < first || m > last) order.push_back(m);
+    }
+    if (destination == measureCount_) {
+        for (int k = first; k <= last; ++k) order.push_back(k);
+    }
+    const CSongData before = *this;
+    const int B = beatsPerMeasure_;
+    int blockAt = 0;
+    int destinationAt = -1;
+    int afterBlockAt = -1;
+    for (int to = 0; to < measureCount_; ++to) {
+        const int from = order[static_cast<size_t>(to)];
+        if (from == first) blockAt = to;
+        if (from == destination) destinationAt = to;
+        if (from == last + 1) afterBlockAt = to;
+        for (int b = 0; b < B; ++b) {
+            const auto source = static_cast<size_t>(from * B + b);
+            const auto target = static_cast<size_t>(to * B + b);
+            chords_[target] = before.chords_[source];
+            firstBass_[target] = before.firstBass_[source];
+            secondBass_[target] = before.secondBass_[source];
+        }
+        for (int e = 0; e < 2 * B; ++e) {
+            eighths_[static_cast<size_t>(to * 2 * B + e)] = before.eighths_[static_cast<size_t>(from * 2 * B + e)];
+        }
+    }
+    Restate(blockAt, heldIntoBlock);
+    Restate(destinationAt, heldIntoDestination);
+    Restate(afterBlockAt, heldAfterBlock);
+    KeepFirstCellFresh();
     return Status::Ok();
 }
 

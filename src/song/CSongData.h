@@ -52,8 +52,9 @@ public:
     // the song unchanged) beats other than 3 or 4 and lengths outside 1 .. the room.
     Status Reset(int measureCount, int beatsPerMeasure, int key, int formatValue = 1);
     void SetKeyChord(int key);
-    // Writes the song file (tidying the song first); no path means filePath.
-    Status Save(const std::string& path = {});
+    // Writes the song file, tidied (the song in memory is left as it is); no path means
+    // filePath.
+    Status Save(const std::string& path = {}) const;
     void Normalize();
     void MergeRests(int firstBeat, int endMeasure);
     void AbsorbShortRests();
@@ -79,15 +80,18 @@ public:
     Status InsertMeasures(int first, int last);
     Status DeleteMeasures(int first, int last);
     Status CopyMeasures(int first, int last, int destination);
+    // Moves measures first..last in front of measure destination (measureCount: to the
+    // end) without changing the song's length.
+    Status MoveMeasures(int first, int last, int destination);
     void SetMeasureCount(int count);
     void CopyMeasure(int from, int to);
     void ClearMeasure(int measure);
     void ClearLyrics(int first, int last);
 
     // --- cell and lyric texts
-    // The spoken text of a cell; a damaged cell is repaired on the way. Nothing for other
-    // negative values, which have no text.
-    [[nodiscard]] std::optional<std::string> CellText(int eighth, int cell, bool longForm = true);
+    // The spoken text of a cell; a damaged cell (repaired when a file is read) reads as the
+    // neutral value. Nothing for other negative values, which have no text.
+    [[nodiscard]] std::optional<std::string> CellText(int eighth, int cell, bool longForm = true) const;
     [[nodiscard]] std::string LyricText(int eighth, int cell) const;
 
     // --- direct access for the editing commands and the file
@@ -132,6 +136,15 @@ private:
     void ClearToDefaults();
     void LayOutEmptyEighths(int firstBeat, int endBeat);
     [[nodiscard]] bool InRoom(int eighth) const { return eighth >= 0 && eighth < kEighthCapacity; }
+    // The note (or a rest) sounding just before an eighth.
+    [[nodiscard]] int32_t SoundingBefore(int eighth) const;
+    // What a measure that starts on a continuation continues; nothing when it starts afresh.
+    [[nodiscard]] std::optional<int32_t> HeldInto(int measure) const;
+    // Once the measure no longer follows what it continued, the continuation is said again
+    // as the note (or rest) it held, so its pitch never changes.
+    void Restate(int measure, std::optional<int32_t> held);
+    // A song never starts on a continuation.
+    void KeepFirstCellFresh();
 
     std::vector<BeatChord> chords_;
     std::vector<SongEighth> eighths_;

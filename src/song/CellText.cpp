@@ -18,16 +18,15 @@ std::string SpokenPitchName(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> CSongData::CellText(int eighth, int cell, bool longForm) {
+std::optional<std::string> CSongData::CellText(int eighth, int cell, bool longForm) const {
     if (!InRoom(eighth) || cell < 0 || cell >= kCellsPerEighth) return std::nullopt;
-    int32_t& value = eighths_[static_cast<size_t>(eighth)].cell[static_cast<size_t>(cell)];
+    const int32_t value = eighths_[static_cast<size_t>(eighth)].cell[static_cast<size_t>(cell)];
     switch (value) {
         case CELL_REST: return std::string("休符");
         case CELL_HOLD: return std::string(longForm ? "音か休符を伸ばす" : "～");
         case CELL_NOT_TRIPLET: return std::string(longForm ? "3連音符を使用しない" : " ");
         case kDamagedCellValue:
-            // Damaged files hold this where nothing was written: read it as the neutral value.
-            value = cell == 2 ? CELL_NOT_TRIPLET : CELL_HOLD;
+            // Damaged files hold this where nothing was written: it reads as the neutral value.
             return std::string(cell == 2 ? " " : "～");
         default: break;
     }

@@ -132,7 +132,7 @@ void ReadAttributes(const CImage& image, SongAttributes& a, ReadState& state) {
     constexpr auto kFreedMemory = static_cast<int32_t>(0xFEEEFEEEu);
     if (a.category == kFreedMemory) a.category = 0;
     if (a.style == kFreedMemory) a.style = 1;
-    if (a.tempo < 40 || a.tempo > 240) a.tempo = 80;
+    if (a.tempo < kMinTempo || a.tempo > kMaxTempo) a.tempo = kDefaultFileTempo;
     if (a.songInstrument < 0 || a.songInstrument > 127) a.songInstrument = 0;
 }
 
@@ -174,9 +174,9 @@ void ForEachNonNoteCell(const CSongData& song, Visit visit) {
 
 }  // namespace
 
-std::vector<uint8_t> BuildSongImage(CSongData& song) {
+CSongData TidiedForSaving(const CSongData& live) {
+    CSongData song = live;
     song.Normalize();
-
     SongAttributes& a = song.attributes();
     for (std::string* text : {&a.title, &a.firstText, &a.secondText, &a.thirdText, &a.fourthText, &a.sixthText}) {
         *text = TrimTrailingBlanks(*text);
@@ -185,6 +185,14 @@ std::vector<uint8_t> BuildSongImage(CSongData& song) {
     for (size_t i = 0; i < extras.size(); ++i) {
         if (i != 6) extras[i] = TrimTrailingBlanks(extras[i]);
     }
+    return song;
+}
+
+std::vector<uint8_t> BuildSongImage(const CSongData& live) {
+    // The live song stays as the user left it: only the file is tidied.
+    const CSongData song = TidiedForSaving(live);
+    const SongAttributes& a = song.attributes();
+    const auto& extras = song.extraTexts();
     std::string stream;
     for (const std::string& extra : extras) {
         stream += Utf8ToCp932Within(extra, kExtraTextField - 1);
@@ -227,14 +235,10 @@ std::vector<uint8_t> BuildSongImage(CSongData& song) {
     return image;
 }
 
-Status CSongData::Save(const std::string& path) {
+Status CSongData::Save(const std::string& path) const {
     const std::string& target = path.empty() ? filePath_ : path;
     if (target.empty()) return ReportAndFail(GeneralReport(kGeneCannotOpenFile));
-    const std::vector<uint8_t> image = BuildSongImage(*this);
-    Status written = WriteFileAtomically(target, image);
-    // The packed texts belong to the file, not to the song.
-    ForEachNonNoteCell(*this, [this](int e, int c) { eighths_[static_cast<size_t>(e)].lyric[static_cast<size_t>(c)].clear(); });
-    return written;
+    return WriteFileAtomically(target, BuildSongImage(*this));
 }
 
 Result<CSongData> ParseSongImage(std::span<const uint8_t> bytes, uint64_t fileSize) {

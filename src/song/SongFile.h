@@ -37,9 +37,11 @@ static_assert(kTrailerOffset + 12 == kLyricsTextOffset && kLyricsTextOffset + 20
 static_assert(kFirstBassOffset + kBeatCapacity == kSecondBassOffset);
 static_assert(kSecondBassOffset + kBeatCapacity == kSongFileSize);
 
-// The file image of the song. Tidies the song first as saving does: rests merged,
-// trailing blanks trimmed, the extra texts packed into the lyric fields of non-note cells.
-[[nodiscard]] std::vector<uint8_t> BuildSongImage(CSongData& song);
+// The song as saving writes it: rests merged, trailing blanks trimmed.
+[[nodiscard]] CSongData TidiedForSaving(const CSongData& song);
+// The file image of the tidied song, the extra texts packed into the lyric fields of
+// non-note cells. The song itself is left as it is.
+[[nodiscard]] std::vector<uint8_t> BuildSongImage(const CSongData& song);
 
 // Reads a song from the bytes of a file of fileSize bytes (only the first
 // kLargestSongFileSize of them are looked at). Repairs what can be repaired, with a

@@ -18,6 +18,12 @@ inline constexpr int32_t CELL_NOT_TRIPLET = -3;  // cell 2 only: the eighth is s
 // What damaged files hold in cells never written by the program.
 inline constexpr int32_t kDamagedCellValue = static_cast<int32_t>(0xCDCDCDCDu);
 
+// Tempo in beats per minute: what the tempo keys allow and files keep; a file holding
+// anything else opens at the default.
+inline constexpr int kMinTempo = 30;
+inline constexpr int kMaxTempo = 210;
+inline constexpr int kDefaultFileTempo = 80;
+
 [[nodiscard]] constexpr bool IsNote(int32_t value) { return value >= 0 && value <= 127; }
 [[nodiscard]] constexpr bool IsNoteOrRest(int32_t value) { return IsNote(value) || value == CELL_REST; }
 

@@ -58,6 +58,8 @@ public:
         calls.push_back("instrument " + std::to_string(program) + " " + std::to_string(channel));
     }
     void Beep(double frequency, int) override { calls.push_back("beep " + std::to_string(static_cast<int>(frequency))); }
+    void Suspend() override { calls.emplace_back("suspend"); }
+    void Resume() override { calls.emplace_back("resume"); }
 
     std::vector<std::string> calls;
 };

@@ -72,10 +72,8 @@ TEST_F(StartUpTest, OneWarningForDuplicatesConflictsAndUnassignedCommands) {
     Restart();
     ASSERT_EQ(speech.spoken.size(), 2u);
     const std::string& warning = speech.spoken[1];
-    // Three pairs share Ctrl+L: one sentence each, in one spoken text.
-    size_t pairs = 0;
-    for (size_t at = 0; (at = warning.find("ショートカットの重複 1 0 0 L (76)。", at)) != std::string::npos; ++at) ++pairs;
-    EXPECT_EQ(pairs, 3u);
+    // Three entries share Ctrl+L: one key taken twice, named once.
+    EXPECT_THAT(warning, StartsWith("同じキーに２つ以上の機能が割り当てられています。1個のキー、コントロール Lです。"));
     EXPECT_NE(warning.find("コントロール Q のショートカットがほかのソフトと衝突しています。"), std::string::npos);
     EXPECT_NE(warning.find("曲の保存 "), std::string::npos);
     EXPECT_NE(warning.find("の機能にショートカットが割り当てられていません。現在の状態を知るには、アルト コントロール "
@@ -101,14 +99,43 @@ TEST_F(StartUpTest, AnUnreadableShortcutFileNeverReplacesTheUsersOwn) {
     EXPECT_TRUE(Said("GENE01000005"));
 }
 
-TEST_F(StartUpTest, AnEmptyShortcutFileFromTheBrowseButtonSilencesEveryKey) {
-    folder.Write("empty.dat", {0, 0, 0, 0});
-    guide->OnShortcutFileChosen(folder.File("empty.dat"));
-    EXPECT_TRUE(guide->Shortcuts().empty());
-    const size_t before = speech.spoken.size();
-    Press("Ctrl+L F Ctrl+Q");
-    EXPECT_EQ(speech.spoken.size(), before);
-    EXPECT_FALSE(window.closed);
+TEST_F(StartUpTest, AShortcutFileWithoutAUsableKeyLeavesTheBuiltInTableAndIsNamed) {
+    std::vector<uint8_t> zeros(41128, 0);  // a count of 0 and 149 empty records
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
+        {"empty.dat", {0, 0, 0, 0}},
+        {"zeros.dat", zeros},
+        {"unknown.dat", EncodeShortcutFile(std::vector<ShortcutEntry>{{4242, 1, 0, 0, 'Q', ""}})},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        folder.Write(name, bytes);
+        guide->OnShortcutFileChosen(folder.File(name));
+        guide->DrainEvents();
+        EXPECT_EQ(guide->Shortcuts(), BuiltInShortcuts());
+        EXPECT_THAT(Last(), StartsWith("GENE01000014 "));
+        EXPECT_THAT(Last(), EndsWith(folder.File(name)));
+    }
+    Press("Ctrl+Q");
+    EXPECT_TRUE(window.closed);
+}
+
+TEST_F(StartUpTest, ALargeShortcutFileIsCutAndItsDuplicatesSummedUpShortly) {
+    guide.reset();
+    // Far more entries than are read, all on few keys.
+    std::vector<ShortcutEntry> entries;
+    for (uint32_t i = 0; i < 65536; ++i) entries.push_back({769, (i / 20) % 2, 0, 0, 'A' + i % 20, ""});
+    folder.Write("shortcut.dat", EncodeShortcutFile(entries));
+    Restart();
+    EXPECT_EQ(guide->Shortcuts().size(), kMaxShortcutEntries);
+    EXPECT_TRUE(Said("GENE0100000D"));
+    const std::string* warning = nullptr;
+    for (const std::string& text : speech.spoken) {
+        if (text.starts_with("同じキー")) warning = &text;
+    }
+    ASSERT_NE(warning, nullptr);
+    EXPECT_THAT(*warning, StartsWith("同じキーに２つ以上の機能が割り当てられています。40個のキー、A、B、Cなどです。"));
+    // The rest of the warning is the unassigned commands, bounded by the command table.
+    EXPECT_LT(warning->size(), 8000u);
 }
 
 using KeyTest = CGuideFixture;

@@ -117,12 +117,16 @@ TEST_F(NoteEntryTest, LengthOnTheTripletCellIsRefused) {
     EXPECT_EQ(guide->CurrentRow(), 2);
 }
 
-TEST_F(NoteEntryTest, LengthAtTheSongsEndStaysOnTheLastRow) {
+TEST_F(NoteEntryTest, LengthAtTheSongsEndStaysOnTheLastSixteenth) {
     Press("End F 8");
-    EXPECT_EQ(guide->CurrentRow(), guide->RowCount() - 1);
+    EXPECT_EQ(guide->CurrentRow(), guide->RowCount() - 2);
     EXPECT_TRUE(Said("SGDT"));  // the song refused the length and said why
-    Press("Ctrl+L");
-    EXPECT_THAT(Last(), EndsWith("ここは、曲の末尾です。"));
+    // A length that fits ends the song; the position stays where a note goes in as usual.
+    Press("Shift+Up Shift+Up F 4");
+    EXPECT_EQ(guide->CurrentRow(), guide->RowCount() - 2);
+    Press("G");
+    const int lastEighth = guide->Song().EighthCount() - 1;
+    EXPECT_EQ(guide->Song().Eighth(lastEighth).cell, (std::array<int32_t, 3>{CELL_HOLD, 62, CELL_NOT_TRIPLET}));
 }
 
 using ChordEntryTest = CGuideFixture;
@@ -326,6 +330,11 @@ TEST_F(MeasureEditTest, GrowthPastTheRoomIsRefusedWithAReason) {
     Press("Ctrl+H Ctrl+Shift+H Ctrl+Shift+C");
     EXPECT_EQ(guide->Song().measureCount(), 256);
     EXPECT_THAT(Last(), HasSubstr("これ以上小節を増やせません。"));
+    // A move does not grow the song: it works in a full song.
+    Press("Ctrl+Shift+V");
+    EXPECT_EQ(Last(), "開始 1小節目 終了 1小節目 移動先 257小節目で移動しました。");
+    EXPECT_EQ(guide->Song().measureCount(), 256);
+    EXPECT_EQ(guide->Song().Cell(247 * 8, 0), 60);  // the numbered measures moved up by one
 }
 
 }  // namespace

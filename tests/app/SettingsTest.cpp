@@ -61,6 +61,10 @@ TEST(SettingsRecordTest, ValuesOutsideTheirRangesTakeTheDefaults) {
         {"rest sound below the drums", settings_offset::kRestSound, 34},
         {"beat sound above the drums", settings_offset::kBeatSound, 82},
         {"reading mode 2", settings_offset::kReadingMode, 2},
+        {"speech rate 1000", settings_offset::kRate, 1000},
+        {"speech rate -11", settings_offset::kRate, static_cast<uint32_t>(-11)},
+        {"speech volume -50", settings_offset::kVolume, static_cast<uint32_t>(-50)},
+        {"speech volume 101", settings_offset::kVolume, 101},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +75,8 @@ TEST(SettingsRecordTest, ValuesOutsideTheirRangesTakeTheDefaults) {
         if (c.offset == settings_offset::kRestSound) expected.restSound = defaults.restSound;
         if (c.offset == settings_offset::kBeatSound) expected.beatSound = defaults.beatSound;
         if (c.offset == settings_offset::kReadingMode) expected.readingMode = defaults.readingMode;
+        if (c.offset == settings_offset::kRate) expected.speechRate = defaults.speechRate;
+        if (c.offset == settings_offset::kVolume) expected.speechVolume = defaults.speechVolume;
         EXPECT_EQ(DecodeSettings(bytes, defaults), expected);
     }
     SettingsBytes unterminated = EncodeSettings(Sample());

@@ -238,6 +238,56 @@ TEST(SongDataTest, ClearMeasureStartsWhatWasTiedIntoTheNext) {
     EXPECT_EQ(last.Cell(16, 0), H);
 }
 
+// Four 4/4 measures; a dotted quarter G (67) starts on measure 0's seventh eighth and is
+// held over the bar line into measure 1; measure 2 starts with E (64).
+CSongData TiedSong() {
+    CSongData song = NewSong(4, 4);
+    EXPECT_TRUE(song.SetNoteLength(0, 6, 67, 4, 0));
+    song.SetCell(16, 0, 64);
+    return song;
+}
+
+TEST(SongDataTest, MeasureOperationsKeepTheHeldPitchAndNeverStartOnAContinuation) {
+    struct Case {
+        const char* name;
+        std::function<Status(CSongData&)> edit;
+        std::vector<int32_t> firstCells;  // the first cell of each measure afterwards
+    };
+    const std::vector<Case> cases = {
+        {"insert between the note and its continuation", [](CSongData& s) { return s.InsertMeasures(1, 1); },
+         {R, R, 67, 64, R}},
+        {"copy the continued measure to the front", [](CSongData& s) { return s.CopyMeasures(1, 1, 0); },
+         {67, R, H, 64, R}},
+        {"move the continued measure to the front", [](CSongData& s) { return s.MoveMeasures(1, 1, 0); },
+         {67, R, 64, R}},
+        {"move the note's measure to the end", [](CSongData& s) { return s.MoveMeasures(0, 0, 4); },
+         {67, 64, R, R}},
+        {"delete the note's measure", [](CSongData& s) { return s.DeleteMeasures(0, 0); }, {67, 64, R}},
+        {"move a block past the continuation", [](CSongData& s) { return s.MoveMeasures(2, 3, 1); },
+         {R, 64, R, 67}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSongData song = TiedSong();
+        ASSERT_TRUE(c.edit(song));
+        std::vector<int32_t> firstCells;
+        for (int m = 0; m < song.measureCount(); ++m) firstCells.push_back(song.Cell(m * 8, 0));
+        EXPECT_EQ(firstCells, c.firstCells);
+    }
+}
+
+TEST(SongDataTest, MoveKeepsTheLengthOfAFullSong) {
+    CSongData song = NumberedSong(256, 4);
+    ASSERT_TRUE(song.MoveMeasures(0, 1, 256));
+    EXPECT_EQ(song.measureCount(), 256);
+    const std::vector<int> marks = MeasureMarks(song);
+    EXPECT_EQ(marks.front(), 2);
+    EXPECT_EQ(marks[254], 0);
+    EXPECT_EQ(marks[255], 1);
+    EXPECT_EQ(song.Chord(255 * 4).name, "m1");
+    EXPECT_FALSE(song.MoveMeasures(0, 2, 1));  // into itself
+}
+
 TEST(SongDataTest, NormalizeMergesRestsButKeepsOnePerMeasure) {
     CSongData song = NewSong(2, 4);
     song.MutableEighth(0).cell = {60, R, N};
@@ -335,8 +385,8 @@ TEST(CellTextTest, Texts) {
     song.SetCell(0, 2, kDamagedCellValue);
     EXPECT_EQ(song.CellText(0, 1).value(), "～");
     EXPECT_EQ(song.CellText(0, 2).value(), " ");
-    EXPECT_EQ(song.Cell(0, 1), H);  // repaired in the song by reading it
-    EXPECT_EQ(song.Cell(0, 2), N);
+    EXPECT_EQ(song.Cell(0, 1), kDamagedCellValue);  // reading a text never changes the song
+    EXPECT_EQ(song.Cell(0, 2), kDamagedCellValue);
 }
 
 TEST(SongDataTest, CopyRangeTurnsATieIntoARest) {

@@ -73,15 +73,31 @@ TEST(SongFileTest, SaveThenOpenGivesTheSameSong) {
     song.extraTexts()[7] = "最後";
 
     const std::string path = folder.File("song.mwd");
+    const CSongData before = song;
     ASSERT_TRUE(song.Save(path));
-    EXPECT_EQ(song.attributes().title, "春の歌");
+    EXPECT_TRUE(song == before);  // saving leaves the song in memory alone
     Result<CSongData> opened = OpenSongFile(path, 32, 4, 0);
     ASSERT_TRUE(opened);
-    song.SetFilePath(path);
-    EXPECT_TRUE(opened.value() == song);
+    EXPECT_EQ(opened.value().attributes().title, "春の歌");
+    CSongData tidied = TidiedForSaving(song);
+    tidied.SetFilePath(path);
+    EXPECT_TRUE(opened.value() == tidied);
     EXPECT_EQ(opened.value().extraTexts()[0], "作曲者のメモ");
     EXPECT_EQ(opened.value().extraTexts()[7], "最後");
     EXPECT_EQ(opened.value().LyricText(0, 0), "さく");
+}
+
+TEST(SongFileTest, EveryTempoTheKeysAllowSurvivesSaveAndOpen) {
+    test::CTemporaryFolder folder;
+    for (const int tempo : {kMinTempo, 39, 120, kMaxTempo}) {
+        SCOPED_TRACE(tempo);
+        CSongData song = NewSong();
+        song.attributes().tempo = tempo;
+        ASSERT_TRUE(song.Save(folder.File("tempo.mwd")));
+        Result<CSongData> opened = OpenSongFile(folder.File("tempo.mwd"), 4, 4, 0);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened.value().attributes().tempo, tempo);
+    }
 }
 
 TEST(SongFileTest, ExtraTextsArePackedIntoNonNoteCells) {
@@ -126,7 +142,7 @@ Bytes CurrentFileOfSize(size_t size) {
     CSongData song = NewSong(2, 4);
     song.SetLyricsText("  歌詞　の  テキスト \r\n 二行目 ");
     song.SetBass(0, 3, 0);
-    song.attributes().tempo = 35;
+    song.attributes().tempo = 25;
     Bytes bytes = ImageOf(song);
     bytes.resize(size, 0x5A);
     return bytes;
@@ -167,7 +183,7 @@ TEST(SongFileTest, LegacyLayouts) {
         SCOPED_TRACE(c.size);
         Result<CSongData> song = Parse(CurrentFileOfSize(c.size));
         ASSERT_TRUE(song);
-        EXPECT_EQ(song.value().attributes().tempo, 80);  // 35 is outside 40..240
+        EXPECT_EQ(song.value().attributes().tempo, 80);  // 25 is outside 30..210
         EXPECT_EQ(song.value().lyricsText(), c.hasLyrics ? "歌詞 の テキスト\r\n 二行目" : "");
         EXPECT_EQ(song.value().FirstBass(0), c.hasBass ? 3 : 0);
     }
