@@ -319,7 +319,10 @@ void Quantize(CMidiTrack& track, int32_t d1, int32_t d2, int32_t division, int64
         const int64_t delta = carry + event.delta;
         carry = 0;
         if (delta < 0) {
+            // The event lies before the one moved later ahead of it: the rest of that move is
+            // carried on, or every later event would drift.
             event.delta = 0;
+            carry = delta;
             continue;
         }
         event.delta = DeltaOf(delta);

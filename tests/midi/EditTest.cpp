@@ -86,6 +86,14 @@ TEST(EditTest, QuantizeRefusesBadArgumentsWithAReportAndLeavesTheTrack) {
     }
 }
 
+TEST(EditTest, QuantizeKeepsLaterEventsInPlaceAfterAStrum) {
+    // The first note moves up to 32; the one a tick after it cannot go back before it, and
+    // what remains of the move must not push the following note off its grid place.
+    CMidiTrack track = test::MakeTrack(TrackForm::Notes, {Note(30, 60, 10), Note(1, 64, 10), Note(65, 67, 10), End(0)});
+    Quantize(track, 4, 6, 96, 0, 0);
+    EXPECT_EQ(track.AbsoluteTimes(), (std::vector<int64_t>{32, 32, 96, 106}));
+}
+
 TEST(EditTest, FixOverlapsEndsTheEarlierNote) {
     for (const bool insertOffs : {true, false}) {
         SCOPED_TRACE(insertOffs);

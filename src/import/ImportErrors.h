@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "common/Report.h"
+
+namespace tonkura {
+
+// Codes of the import ("CTKI"): the room message and the reasons a file is refused.
+enum ImportErrorCode : uint32_t {
+    kImportRoomExhausted = 1,
+    kImportNotMidi = 2,
+    kImportTruncated = 3,
+    kImportNoNotes = 4,
+    kImportNoTime = 5,
+    kImportBadChannel = 6,
+    kImportBadDivision = 7,
+    kImportTooLarge = 8,
+};
+
+// Codes of the harmony analysis ("CDST").
+enum HarmonyErrorCode : uint32_t {
+    kHarmonyNegativeCarry = 0x31000001,
+};
+
+// Codes the melody list shares with the arrangement engine ("ZMQC").
+enum MelodyListErrorCode : uint32_t {
+    kMelodyListFull = 0xff010134,
+    kMelodyBadValue = 0xff0101b7,
+    kMelodyBadOctave = 0xff0101b8,
+};
+
+[[nodiscard]] Report ImportReport(uint32_t code);
+[[nodiscard]] Report HarmonyReport(uint32_t code);
+[[nodiscard]] Report MelodyListReport(uint32_t code);
+
+}  // namespace tonkura
