@@ -10,6 +10,7 @@ int PlayCommand(const Arguments& arguments);
 int SayCommand(const Arguments& arguments);
 int DevicesCommand(const Arguments& arguments);
 int ImportCommand(const Arguments& arguments);
+int ArrangeCommand(const Arguments& arguments);
 int ConsoleCommand(const Arguments& arguments);
 int WindowCommand(const Arguments& arguments);
 }  // namespace tonkura::cli
@@ -29,6 +30,7 @@ constexpr Subcommand kSubcommands[] = {
     {"import", tonkura::cli::ImportCommand, "import FILE.mid [--channel N] OUT.mwd   make a song of one channel of a MIDI file"},
     {"play", tonkura::cli::PlayCommand, "play FILE.mid [--output NAME] [--soundfont SF2] [--wav OUT.wav]   play or render"},
     {"say", tonkura::cli::SayCommand, "say [--voice V] [--rate R] [--volume V] [--format N] [--wav OUT.wav] [--reading] TEXT"},
+    {"arrange", tonkura::cli::ArrangeCommand, "arrange SONG.mwd OUT.mid [--category C] [--style S] [--seed N] [--measure M] [--tempo BPM] [--wav OUT.wav]"},
     {"devices", tonkura::cli::DevicesCommand, "devices   MIDI outputs, voices, audio output formats"},
     {"--window", tonkura::cli::WindowCommand, "--window [--program-folder DIR]   the program's window (also with no arguments)"},
     {"--console", tonkura::cli::ConsoleCommand, "--console [--program-folder DIR] [--midi-log FILE]   the program on a text console"},

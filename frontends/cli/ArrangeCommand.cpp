@@ -1,0 +1,155 @@
+#include <CLI/CLI.hpp>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/Folders.h"
+#include "cli/CliCommon.h"
+#include "common/Files.h"
+#include "engine/Arrangement.h"
+#include "engine/KnowledgeBase.h"
+#include "fluidsynth/FluidSynthBackend.h"
+#include "player/PlayFormat0.h"
+#include "player/WavFile.h"
+#include "song/SongFile.h"
+#include "styles/CStyleCatalogue.h"
+#include "styles/StyleNames.h"
+
+namespace tonkura::cli {
+namespace {
+
+std::string ExecutableFolder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string();
+}
+
+// Where knowledge files are looked for, in order: the program folder, beside the
+// executable, then the data shipped with the program.
+std::vector<std::string> KnowledgeFolders(const std::string& programFolder) {
+    std::vector<std::string> folders = {programFolder};
+    const std::string executable = ExecutableFolder();
+    if (!executable.empty()) {
+        folders.push_back(executable);
+        folders.push_back(JoinPath(executable, "data/knowledge"));
+        const std::string shipped = ShippedDataFolder(JoinPath(executable, "tonkura"));
+        if (!shipped.empty()) folders.push_back(JoinPath(shipped, "knowledge"));
+    }
+#ifdef TONKURA_INSTALLED_DATA
+    folders.push_back(JoinPath(TONKURA_INSTALLED_DATA, "knowledge"));
+#endif
+    return folders;
+}
+
+int Fail(const std::string& reason) {
+    std::fprintf(stderr, "tonkura arrange: %s\n", reason.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int ArrangeCommand(const Arguments& arguments) {
+    CLI::App app("Arranges a song file in its style (or the one given) into a Standard MIDI File.", "tonkura arrange");
+    std::string songPath, outputPath, wavPath, programFolder = DefaultProgramFolder();
+    std::optional<int> category, style, measure, tempo;
+    std::optional<uint32_t> seed;
+    PatternOverrides overrides;
+    app.add_option("SONG", songPath, "song file (.mwd)")->required();
+    app.add_option("OUT", outputPath, "MIDI file to write")->required();
+    app.add_option("--category", category, "style category 0..8")->check(CLI::Range(0, kStyleCategoryCount - 1));
+    app.add_option("--style", style, "style slot 1..23 within the category")->check(CLI::Range(1, kStyleSlotCount - 1));
+    app.add_option("--seed", seed, "seed of the arrangement (default: the clock)");
+    app.add_option("--measure", measure, "arrange only this measure (from 1)")->check(CLI::PositiveNumber);
+    app.add_option("--tempo", tempo, "quarter notes a minute, 30..210")->check(CLI::Range(30, 210));
+    app.add_option("--wav", wavPath, "also render the result with the embedded synth");
+    app.add_option("--program-folder", programFolder, "folder searched first for knowledge files");
+    app.add_option("--accompaniment", overrides.accompaniment, "accompaniment pattern")->check(CLI::Range(1, 61));
+    app.add_option("--second-accompaniment", overrides.secondAccompaniment, "second accompaniment pattern")
+        ->check(CLI::Range(1, 61));
+    app.add_option("--bass", overrides.bass, "bass pattern")->check(CLI::Range(1, 23));
+    app.add_option("--drums", overrides.drums, "drum pattern")->check(CLI::Range(1, 39));
+    app.add_option("--drum-set", overrides.drumSet, "drum sound set")->check(CLI::Range(1, 4));
+    try {
+        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return code == 0 ? 0 : 2;
+    }
+    if (style && !category) category = 0;
+    if (category && !style) style = 1;
+    if (category && StyleName(*category, *style).empty()) {
+        return Fail("no style in category " + std::to_string(*category) + " slot " + std::to_string(*style));
+    }
+    if (!FileExists(songPath)) return Fail("cannot read " + songPath);
+
+    CStderrReportSink sink;
+    Result<CSongData> opened = OpenSongFile(songPath, 4, 4, 0);
+    if (!opened) return Fail("cannot read " + songPath + ": " + opened.report().Line());
+    CSongData song = std::move(opened.value());
+    if (measure) {
+        if (*measure > song.measureCount()) {
+            return Fail("the song has " + std::to_string(song.measureCount()) + " measures");
+        }
+        song = CSongData(song, *measure - 1, *measure);
+    }
+
+    SongAttributes& attributes = song.attributes();
+    CRandom quiet(1);
+    if (category) {
+        // Choosing a style gives the song that style's instruments, as the style keys do.
+        const StyleParams record = CStyleCatalogue::BuildSlot(*category, *style, quiet);
+        attributes.category = *category;
+        attributes.style = *style;
+        attributes.songInstrument = record.instrument[1];
+        attributes.soloInstrument = record.instrument[1];
+        attributes.accompanimentInstrument = record.instrument[3];
+        attributes.subAccompanimentInstrument = record.instrument[7];
+    } else if (CStyleCatalogue::ValidSlot(attributes.category, attributes.style)) {
+        // A song without instruments takes its style's, as opening it does.
+        const StyleParams record = CStyleCatalogue::BuildSlot(attributes.category, attributes.style, quiet);
+        if (attributes.songInstrument == 0 && attributes.soloInstrument == 0) {
+            attributes.songInstrument = record.instrument[1];
+            attributes.soloInstrument = record.instrument[1];
+        }
+        if (attributes.accompanimentInstrument == 0 && attributes.subAccompanimentInstrument == 0) {
+            attributes.accompanimentInstrument = record.instrument[3];
+            attributes.subAccompanimentInstrument = record.instrument[7];
+        }
+    }
+    if (tempo) attributes.tempo = *tempo;
+
+    ArrangementJob job;
+    job.category = attributes.category;
+    job.style = attributes.style;
+    job.melodyInstrument = attributes.songInstrument;
+    job.soloInstrument = attributes.soloInstrument;
+    job.accompanimentInstrument = attributes.accompanimentInstrument;
+    job.subAccompanimentInstrument = attributes.subAccompanimentInstrument;
+    job.tempo = attributes.tempo;
+    job.overrides = overrides;
+    job.song = std::move(song);
+
+    const uint32_t usedSeed = seed.value_or(SeedFromClock());
+    const CKnowledgeBase knowledge(KnowledgeFolders(programFolder));
+    Result<Arrangement> arranged = Arrange(job, knowledge, usedSeed, sink);
+    if (!arranged) return Fail("cannot arrange: " + arranged.report().Line());
+    if (!WriteFileAtomically(outputPath, arranged.value().fileBytes)) return Fail("cannot write " + outputPath);
+    std::printf("seed %u\n", usedSeed);
+
+    if (!wavPath.empty()) {
+        Result<PlaySong> played = ReadPlaySongFile(outputPath);
+        if (!played) return Fail("cannot read back " + outputPath);
+        Result<RenderedAudio> audio = RenderOffline(played.value(), kDefaultSoundfont);
+        if (!audio) return Fail("cannot render " + outputPath);
+        const RenderedAudio& rendered = audio.value();
+        if (!WriteWavFile(wavPath, rendered.samples, rendered.sampleRate, rendered.channels)) {
+            return Fail("cannot write " + wavPath);
+        }
+    }
+    return 0;
+}
+
+}  // namespace tonkura::cli

@@ -1,0 +1,319 @@
+#include "engine/Melody.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/NoteWriter.h"
+#include "engine/TrackSetup.h"
+#include "midi/TrackEdits.h"
+
+namespace tonkura {
+namespace {
+
+constexpr int kLongestNote = 384;
+
+// One event of the rendered part before it is written: a note, a controller or a bend.
+struct PartEvent {
+    enum class Type { Note, Control, Bend };
+    int64_t tick = 0;
+    Type type = Type::Note;
+    int32_t a = 0;  // note, controller, or bend's upper byte
+    int32_t b = 0;  // velocity, value, or bend's lower byte
+    int32_t duration = 0;
+};
+
+class CPartRenderer {
+public:
+    CPartRenderer(EngineState& state, int channel) : state_(state), channel_(channel) {}
+
+    CMidiTrack Render(const ScoreList& list);
+
+private:
+    void Note(int64_t tick, int note, int velocity, int duration) {
+        events_.push_back({tick, PartEvent::Type::Note, note, velocity, std::max(duration, 0)});
+    }
+    void Control(int64_t tick, int controller, int value) {
+        events_.push_back({tick, PartEvent::Type::Control, controller, value, 0});
+    }
+    void Bend(int64_t tick, int upper, int lower) { events_.push_back({tick, PartEvent::Type::Bend, upper, lower, 0}); }
+    void Scoop(int64_t tick, int ticks) {
+        Bend(tick, 58, 68);
+        Bend(tick + std::max(ticks, 1), 64, 0);
+    }
+
+    void WriteFigure(int figure, int64_t tick, int note, int length, int velocity, const ScoreEvent* next);
+    void ApplyTrackEffect(int effect);
+    void ApplySpecialEffects();
+    [[nodiscard]] int Draw(int a, int b) { return state_.random.Between(a, b); }
+
+    EngineState& state_;
+    int channel_;
+    std::vector<PartEvent> events_;
+};
+
+void CPartRenderer::WriteFigure(int figure, int64_t tick, int n, int length, int v, const ScoreEvent* next) {
+    const int plain = length - 3;
+    switch (figure) {
+        case 2:  // an eighth becomes a quick turn
+            if (length == 48) {
+                for (int i = 0; i < 4; ++i) Note(tick + 12 * i, i % 2 == 0 ? n - 1 : n, v, 9);
+                return;
+            }
+            break;
+        case 7: {  // a slightly unsteady player
+            if (Draw(1, 30) == 1) return;  // the note is silenced
+            int pitch = n;
+            if (Draw(1, 40) == 1) pitch += Draw(1, 2) == 1 ? 1 : -1;
+            if (Draw(1, 45) == 1) pitch += 5;
+            Note(tick, pitch, v, plain);
+            return;
+        }
+        case 14:  // a quarter note becomes four sixteenths around the note
+            if (length == 96 && Draw(1, 2) == 1) {
+                const int first = Draw(1, 2) == 1 ? 0 : n;
+                const int notes[4] = {first, n, n + 5, n};
+                for (int i = 0; i < 4; ++i) {
+                    if (notes[i] > 0) Note(tick + 24 * i, notes[i], v, 21);
+                }
+                return;
+            }
+            break;
+        case 15:  // grace notes from below
+            if (Draw(1, 2) == 1) {
+                Note(tick, n - 1, v, 3);
+                Note(tick + 3, n, v, std::max(length / 2, 4) - 3);
+                return;
+            }
+            if (Draw(1, 3) == 1 && length > 12) {
+                for (int i = 0; i < 3; ++i) Note(tick + 3 * i, n - 3 + i, v, 2);
+                Note(tick + 9, n, v, plain - 9);
+                return;
+            }
+            break;
+        case 16: {  // a scoop, or a grace note from above or on the note
+            const int choice = Draw(1, 3);
+            if (choice == 1) {
+                Scoop(tick, length / Draw(6, 8));
+            } else if (length > 6) {
+                Note(tick, choice == 2 ? n + 1 : n, v, 3);
+                Note(tick + 3, n, v, plain - 3);
+                return;
+            }
+            break;
+        }
+        default: break;
+    }
+    (void)next;
+    Note(tick, n, v, plain);
+}
+
+void CPartRenderer::ApplyTrackEffect(int effect) {
+    const size_t count = events_.size();
+    for (size_t i = 0; i < count; ++i) {
+        PartEvent note = events_[i];
+        if (note.type != PartEvent::Type::Note || note.b <= 0) continue;
+        const int length = note.duration + 3;
+        switch (effect) {
+            case 5:
+                note.b = std::max(note.b + Draw(1, 20) - 10, 0);
+                if (Draw(1, length > 83 ? 7 : 8) == 1) Scoop(note.tick, length / Draw(6, 8));
+                break;
+            case 10:
+                if (length > 83 && Draw(1, 3) == 1) {
+                    if (length >= 180 && Draw(1, 2) == 1) {
+                        for (const int controller : {78, 77, 76, 1}) Control(note.tick, controller, Draw(65, 70));
+                        Control(note.tick + note.duration, 1, 64);
+                    } else {
+                        Scoop(note.tick, length / Draw(6, 8));
+                    }
+                }
+                break;
+            case 13:
+            case 20: {
+                note.b = std::clamp(note.b + Draw(1, 20) - 10 + 10, 0, 127);
+                const int choice = Draw(1, 4);
+                if (choice < 4) {
+                    const int upper = choice == 1 ? 64 - Draw(0, 8) : choice == 2 ? 48 : 80;
+                    Bend(note.tick, upper, 0);
+                    Bend(note.tick + (length > 96 ? Draw(8, 16) : 8), 64, 0);
+                }
+                break;
+            }
+            case 17:
+                if (Draw(1, 2) == 1) Scoop(note.tick, length / 10);
+                break;
+            case 18:
+                note.duration = std::max(note.duration / 2, 1);
+                Scoop(note.tick, note.duration / 2);
+                break;
+            case 19:
+                note.b = std::clamp(note.b + Draw(1, 20) - 10 + 10, 0, 127);
+                if (length >= 48 && Draw(1, 3) != 1) {
+                    int bend = 64;
+                    for (int t = 0; t < length / 8; t += 8) {
+                        bend = std::clamp(bend + Draw(-2, 2), 56, 72);
+                        Bend(note.tick + t, bend, 0);
+                    }
+                    Bend(note.tick + std::max(length / 8, 1), 64, 0);
+                }
+                break;
+            case 22: {
+                const int step = (state_.Triplet() ? 16 : 12) * (state_.style.microsecondsPerQuarter < 750000 ? 2 : 1);
+                if (length > step) {
+                    note.duration = step / 2;
+                    for (int t = step; t < length; t += step) Note(note.tick + t, note.a, note.b, step / 2);
+                }
+                break;
+            }
+            default: break;
+        }
+        events_[i] = note;
+    }
+}
+
+void CPartRenderer::ApplySpecialEffects() {
+    PartRecord& melody = state_.style.part[1];
+    auto uses = [&](int effect) { return melody[kOrnamentA] == effect || melody[kOrnamentB] == effect; };
+    if ((uses(9) || uses(12)) && state_.confirmSpecialEffects && !state_.confirmSpecialEffects()) {
+        melody[kOrnamentA] = 0;
+        melody[kOrnamentB] = 0;
+        return;
+    }
+    std::vector<PartEvent> notes;
+    for (const PartEvent& event : events_) {
+        if (event.type == PartEvent::Type::Note && event.b > 0) notes.push_back(event);
+    }
+    if (uses(8)) {  // every note a fast repeat of 2-tick notes
+        std::vector<PartEvent> repeated;
+        for (const PartEvent& note : notes) {
+            for (int t = 0; t < note.duration; t += 4) repeated.push_back({note.tick + t, PartEvent::Type::Note, note.a, note.b, 2});
+        }
+        std::erase_if(events_, [](const PartEvent& e) { return e.type == PartEvent::Type::Note; });
+        events_.insert(events_.end(), repeated.begin(), repeated.end());
+    } else if (uses(9)) {  // random short lengths with quick repeats
+        std::vector<PartEvent> broken;
+        for (const PartEvent& note : notes) {
+            for (int t = 0; t < note.duration;) {
+                const int piece = Draw(6, 12);
+                broken.push_back({note.tick + t, PartEvent::Type::Note, note.a, note.b, std::min(piece, note.duration - t)});
+                t += piece + Draw(0, 6);
+            }
+        }
+        std::erase_if(events_, [](const PartEvent& e) { return e.type == PartEvent::Type::Note; });
+        events_.insert(events_.end(), broken.begin(), broken.end());
+    } else if (uses(12)) {  // legato with a moving expression
+        for (size_t i = 0; i < events_.size(); ++i) {
+            PartEvent& note = events_[i];
+            if (note.type != PartEvent::Type::Note || note.b <= 0) continue;
+            int64_t next = -1;
+            for (size_t j = i + 1; j < events_.size(); ++j) {
+                if (events_[j].type == PartEvent::Type::Note && events_[j].b > 0 && events_[j].tick > note.tick) {
+                    next = events_[j].tick;
+                    break;
+                }
+            }
+            if (next > note.tick) note.duration = static_cast<int32_t>(next - note.tick);
+            if (note.duration > kLongestNote) note.duration -= 192;
+            int expression = 100;
+            for (int t = 0; t < note.duration; t += 48) {
+                expression = std::clamp(expression + (Draw(1, 2) == 1 ? 1 : -1) * Draw(9, 18), 40, 127);
+                Control(note.tick + t, 11, expression);
+            }
+        }
+    }
+}
+
+CMidiTrack CPartRenderer::Render(const ScoreList& list) {
+    CMidiTrack track(kEngineTrackCapacity);
+    track.SetForm(TrackForm::Notes);
+    const StyleParams& style = state_.style;
+    int32_t code = 0;
+    const std::array<uint8_t, kMixerBytes>* mixer = &style.mixer[static_cast<size_t>(channel_)];
+    switch (channel_) {
+        case 1:
+        case 6:
+            code = ResolveInstrument(style.instrument[1], state_.random);
+            mixer = &style.mixer[1];
+            break;
+        case 4: code = ResolveInstrument(style.instrument[4], state_.random); break;
+        case 5:
+        case 15: code = style.instrument[static_cast<size_t>(channel_)]; break;
+        default:
+            state_.reporter.Report(engine_error::kUnknownTrackChannel);
+            EndTrack(track);
+            return track;
+    }
+    SetUpTrack(track, channel_, code, *mixer, state_.reporter, channel_ == 1);
+
+    int figure = style.part[1][kOrnamentA];
+    if ((channel_ == 4 || channel_ == 5) && figure == 4) figure = 0;
+    size_t lastNote = list.size();
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i].kind == ScoreKind::Note) {
+            lastNote = i;
+            break;
+        }
+    }
+    events_.reserve(list.size() + 16);
+    int64_t tick = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const ScoreEvent& event = list[i];
+        switch (event.kind) {
+            case ScoreKind::Chord:
+            case ScoreKind::Section: continue;
+            case ScoreKind::Pedal:
+                Control(tick, 64, event.value);
+                tick += event.duration;
+                continue;
+            case ScoreKind::Note: break;
+        }
+        if (event.duration > kLongestNote) {
+            state_.reporter.Report(engine_error::kMelodyNoteTooLong);
+            break;
+        }
+        if (event.value > 11) {
+            const ScoreEvent* next = i + 1 < list.size() ? &list[i + 1] : nullptr;
+            WriteFigure(figure, tick, event.value, event.duration, i == lastNote ? 48 : 64, next);
+        }
+        tick += event.duration;
+    }
+    const PartRecord& own = style.part[static_cast<size_t>(channel_ == 6 ? 1 : channel_)];
+    for (const int effect : {own[kOrnamentA], own[kOrnamentB]}) ApplyTrackEffect(effect);
+    if (channel_ == 1) {
+        ApplySpecialEffects();
+        if (OctaveShiftOf(style, 1) == 1) {
+            const size_t count = events_.size();
+            for (size_t i = 0; i < count; ++i) {
+                const PartEvent note = events_[i];
+                if (note.type == PartEvent::Type::Note && note.b > 0 && note.a <= 115) {
+                    events_.push_back({note.tick, PartEvent::Type::Note, note.a + 12, note.b * 6 / 10, note.duration});
+                }
+            }
+        }
+    }
+
+    std::stable_sort(events_.begin(), events_.end(), [](const PartEvent& x, const PartEvent& y) { return x.tick < y.tick; });
+    CNoteWriter out(track, channel_);
+    for (const PartEvent& event : events_) {
+        const int32_t delta = DeltaOf(event.tick - out.Time());
+        switch (event.type) {
+            case PartEvent::Type::Note: out.Note(delta, event.a, event.b, event.duration); break;
+            case PartEvent::Type::Control: out.Control(delta, event.a, event.b); break;
+            case PartEvent::Type::Bend: out.Bend(delta, event.a, event.b); break;
+        }
+    }
+    if ((channel_ == 4 || channel_ == 5) && OctaveShiftOf(style, channel_) != 0) {
+        Transpose(track, channel_, OctaveShiftOf(style, channel_) * 12);
+    }
+    EndTrack(track);
+    return track;
+}
+
+}  // namespace
+
+CMidiTrack RenderPart(EngineState& state, const ScoreList& list, int channel) {
+    CPartRenderer renderer(state, channel);
+    return renderer.Render(list);
+}
+
+}  // namespace tonkura

@@ -1,0 +1,236 @@
+#include "engine/SongInput.h"
+
+#include <algorithm>
+
+#include "chords/ChordTables.h"
+#include "chords/ChordText.h"
+
+namespace tonkura {
+namespace {
+
+constexpr int kLongestNote = 384;
+
+bool IsSkip(std::string_view name) { return name.substr(0, 4) == kChordSkip; }
+bool IsBeyondSong(std::string_view name) { return name.substr(0, 4) == kChordBeyondSong; }
+bool IsEmptyName(std::string_view name) { return name.empty() || name[0] == '\0' || static_cast<uint8_t>(name[0]) == 0xCD; }
+
+std::array<char, 2> BassDigits(int bass) {
+    const int value = std::clamp(bass, 0, 99);
+    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+// The running state of the conversion.
+class CConverter {
+public:
+    CConverter(EngineState& state, const CSongData& song) : state_(state), song_(song) {}
+
+    void Run();
+
+private:
+    struct Cell {
+        int32_t value;
+        bool lyric;
+    };
+
+    void ChangeChord(std::string_view name, int bassByte);
+    void AppendChordEntry();
+    void TakeCell(int32_t value, bool lyric, int length);
+    void ClosePending();
+
+    EngineState& state_;
+    const CSongData& song_;
+    ChordCode current_{};
+    int currentBass_ = 0;
+    int chordLength_ = 0;
+    int32_t pending_ = CELL_REST;  // a song starts in silence, so a leading hold is a rest
+    int pendingLength_ = 0;
+    bool pendingLyric_ = false;
+    bool listFullReported_ = false;
+};
+
+void CConverter::AppendChordEntry() {
+    if (chordLength_ <= 0) return;  // an entry of 0 ticks would end the list
+    if (state_.chordList.size() >= static_cast<size_t>(kMaxChordEntries)) {
+        // No room: the last entry takes the time, so the chords keep pace with the melody.
+        if (!listFullReported_) state_.reporter.Report(engine_error::kChordListFull);
+        listFullReported_ = true;
+        state_.chordList.back().length += chordLength_;
+        return;
+    }
+    state_.chordList.push_back({chordLength_, current_, BassDigits(currentBass_)});
+}
+
+void CConverter::ChangeChord(std::string_view name, int bassByte) {
+    const ChordCode code = ConvertChordName(name);
+    const bool noChord = code[0] == '\0';
+    if (noChord && chordLength_ < 768) return;
+    if (code != current_ || chordLength_ >= song_.beatsPerMeasure() * 192 || bassByte != currentBass_) {
+        AppendChordEntry();
+        chordLength_ = 0;
+        currentBass_ = bassByte;
+        if (!noChord) current_ = code;
+    }
+}
+
+void CConverter::ClosePending() {
+    if (pendingLength_ <= 0) return;
+    if (pending_ == CELL_REST || !IsNote(pending_)) {
+        state_.melodyLine.AppendNote(pendingLength_, 0);
+        state_.soloLine.AppendNote(pendingLength_, 0);
+    } else if (pendingLyric_) {
+        state_.melodyLine.AppendNote(pendingLength_, pending_);
+        state_.soloLine.AppendNote(pendingLength_, 0);
+    } else {
+        state_.melodyLine.AppendNote(pendingLength_, 0);
+        state_.soloLine.AppendNote(pendingLength_, pending_);
+    }
+}
+
+void CConverter::TakeCell(int32_t value, bool lyric, int length) {
+    if (value != CELL_HOLD) {
+        ClosePending();
+        pending_ = IsNote(value) ? value : CELL_REST;  // anything damaged plays as a rest
+        pendingLength_ = 0;
+        pendingLyric_ = lyric;
+    }
+    pendingLength_ += length;
+}
+
+void CConverter::Run() {
+    const int beatCount = std::min(song_.BeatCount(), kBeatCapacity);
+    const bool triplet = state_.Triplet();
+
+    // The first chord that is not "Skip" starts the list.
+    current_ = ConvertChordName(kChordBeyondSong);
+    for (int t = 0; t < beatCount; ++t) {
+        const std::string& name = song_.Chord(t).name;
+        if (IsSkip(name)) continue;
+        const ChordCode code = ConvertChordName(name);
+        if (code[0] != '\0') current_ = code;
+        currentBass_ = song_.FirstBass(t);
+        break;
+    }
+
+    for (int t = 0; t < beatCount; ++t) {
+        const BeatChord& chord = song_.Chord(t);
+        if (IsSkip(chord.name)) continue;
+        const bool secondEmpty = IsEmptyName(chord.secondName);
+
+        std::array<SongEighth, 2> eighth;
+        for (int e = 0; e < 2; ++e) {
+            const int index = 2 * t + e;
+            if (index < kEighthCapacity) {
+                eighth[static_cast<size_t>(e)] = song_.Eighth(index);
+            } else {
+                eighth[static_cast<size_t>(e)].cell = {CELL_REST, CELL_HOLD, CELL_NOT_TRIPLET};
+            }
+        }
+        if (t == 0 && eighth[0].cell[0] == CELL_HOLD) eighth[0].cell[0] = CELL_REST;
+        auto& a = eighth[0];
+        auto& b = eighth[1];
+        if (triplet) {
+            if (b.cell[0] >= 0 && b.cell[1] >= 0 && a.cell[2] == CELL_NOT_TRIPLET) {
+                a.cell[2] = b.cell[0];
+                a.lyric[2] = b.lyric[0];
+                b.cell[0] = CELL_HOLD;
+                b.lyric[0].clear();
+            }
+            if (b.cell[1] >= CELL_REST && b.cell[2] == CELL_NOT_TRIPLET) b.cell[2] = CELL_HOLD;
+            if (a.cell[1] >= CELL_REST && a.cell[2] == CELL_NOT_TRIPLET) {
+                a.cell[2] = a.cell[1];
+                a.lyric[2] = a.lyric[1];
+                a.cell[1] = CELL_HOLD;
+                a.lyric[1].clear();
+            }
+        }
+        const bool swung = triplet && a.cell[2] == CELL_NOT_TRIPLET && b.cell[2] == CELL_NOT_TRIPLET &&
+                           (a.cell[0] == CELL_HOLD || b.cell[0] == CELL_HOLD ||
+                            (a.cell[1] == CELL_HOLD && b.cell[1] == CELL_HOLD));
+
+        for (int e = 0; e < 2; ++e) {
+            const bool useSecond = e == 1 && !triplet && !secondEmpty;
+            const std::string& name = useSecond ? chord.secondName : chord.name;
+            if (IsBeyondSong(name) || (e == 1 && IsBeyondSong(chord.secondName))) continue;
+            const int bassByte = (e == 0 || triplet) ? song_.FirstBass(t) : song_.SecondBass(t);
+            ChangeChord(name, bassByte);
+
+            const SongEighth& cells = eighth[static_cast<size_t>(e)];
+            const int f = swung ? (e == 0 ? 64 : 32) : 48;
+            if (cells.cell[2] != CELL_NOT_TRIPLET) {
+                for (size_t c = 0; c < 3; ++c) TakeCell(cells.cell[c], !cells.lyric[c].empty(), f / 3);
+            } else if (cells.cell[1] == CELL_HOLD) {
+                TakeCell(cells.cell[0], !cells.lyric[0].empty(), f);
+            } else if (!triplet) {
+                TakeCell(cells.cell[0], !cells.lyric[0].empty(), f / 2);
+                TakeCell(cells.cell[1], !cells.lyric[1].empty(), f / 2);
+            } else {
+                const int g = swung ? f / 3 : f / 2;
+                const int first = e == 0 ? f - g : g;
+                TakeCell(cells.cell[0], !cells.lyric[0].empty(), first);
+                TakeCell(cells.cell[1], !cells.lyric[1].empty(), f - first);
+            }
+            chordLength_ += 48;
+        }
+    }
+    ClosePending();
+
+    // No note or rest longer than a 4/4 measure; a long remainder is split again.
+    for (ScoreList* line : {&state_.melodyLine, &state_.soloLine}) {
+        for (size_t i = line->size(); i-- > 0;) {
+            ScoreEvent& event = (*line)[i];
+            if (event.kind != ScoreKind::Note || event.duration <= kLongestNote) continue;
+            int remainder = event.duration - kLongestNote;
+            event.duration = kLongestNote;
+            size_t at = i + 1;
+            while (remainder > 0) {
+                const int piece = std::min(remainder, kLongestNote);
+                if (!line->InsertAt(at++, {piece, 0, ScoreKind::Note, {}, {}, {}})) break;
+                remainder -= piece;
+            }
+        }
+    }
+    state_.melodyCopy = state_.melodyLine;
+    AppendChordEntry();
+}
+
+}  // namespace
+
+ChordCode ConvertChordName(std::string_view name) {
+    if (IsEmptyName(name)) return {};
+    const std::string code = ChordCodeOf(name);
+    ChordCode result{};
+    for (size_t i = 0; i < 4 && i < code.size(); ++i) result[i] = code[i];
+    return result;
+}
+
+void ConvertSongInput(EngineState& state, const CSongData& song) {
+    state.melodyLine.Clear();
+    state.soloLine.Clear();
+    state.chordList.clear();
+    CConverter converter(state, song);
+    converter.Run();
+}
+
+void BuildSections(EngineState& state) {
+    state.sections.clear();
+    for (size_t i = 0; i < state.chordList.size(); ++i) {
+        if (i >= static_cast<size_t>(kMaxChordEntries)) {
+            state.reporter.Report(engine_error::kChordListFull);
+            break;
+        }
+        if (i % 4 == 0) {
+            if (state.sections.size() >= static_cast<size_t>(kMaxSections)) break;
+            state.sections.emplace_back();
+            state.sections.back().reserve(4);
+        }
+        const ChordEntry& entry = state.chordList[i];
+        ScoreEvent event;
+        event.duration = entry.length;
+        event.kind = ScoreKind::Chord;
+        event.chordCode = entry.code;
+        event.bassDigits = entry.bassDigits;
+        state.sections.back().push_back(event);
+    }
+}
+
+}  // namespace tonkura

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/EngineState.h"
+#include "song/CSongData.h"
+
+namespace tonkura {
+
+// Reads the song once into the state's chord list, melody line (notes with a lyric),
+// solo line (notes without one) and the melody copy; every rest goes to both lines.
+// Beats named "Skip" are left out; no note or rest is longer than 384 ticks.
+void ConvertSongInput(EngineState& state, const CSongData& song);
+
+// Groups the chord list into sections of four entries.
+void BuildSections(EngineState& state);
+
+// The engine's code of a chord name: "NoCd"-like codes keep a root of 'N'; an empty or
+// damaged name gives a code whose root character is 0 (no chord).
+[[nodiscard]] ChordCode ConvertChordName(std::string_view name);
+
+}  // namespace tonkura

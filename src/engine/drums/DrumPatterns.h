@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "engine/PatternContext.h"
+
+namespace tonkura {
+
+// The drum patterns by number (DrumTable.cpp). Drum patterns walk context.markers():
+// one marker an entry of the chord list, its duration the entry's length and its tag's
+// second letter 'E' at the last entry of a section.
+[[nodiscard]] std::span<const PatternEntry> DrumPatterns();
+
+void PlayDrum1(PatternContext& context);
+void PlayDrum14(PatternContext& context);
+
+// The notes of the style's drum sound set (the channel-9 instrument: 1..4).
+struct DrumKit {
+    int kick;
+    int kickVelocity;
+    int snare;
+    int hiHat;
+    int soundSet;
+};
+[[nodiscard]] DrumKit KitOf(const StyleParams& style);
+
+// Writes the notes of one step code at a tick, duration length - 1; offset is the
+// step's velocity offset. An unknown code is reported and plays nothing.
+void WriteDrumCode(PatternContext& context, const DrumKit& kit, int code, int64_t tick, int length, int offset);
+
+// The humanising offset of step i: -(1..10) with triplet feel; otherwise odd steps
+// -(10..25), even steps 10 - (1..20).
+[[nodiscard]] int StepVelocityOffset(PatternContext& context, int step);
+
+// Plays one chord entry of `length` ticks from `start` as steps of stepTicks over the
+// codes, taken in order and wrapping; the last step absorbs the remainder. With
+// offBeatStart, an entry that starts 48 ticks after a beat plays its first code as a
+// 47-tick step and the first regular step as silence.
+void PlayDrumSteps(PatternContext& context, int64_t start, int length, std::span<const int> codes, int stepTicks,
+                   bool offBeatStart = false);
+
+}  // namespace tonkura

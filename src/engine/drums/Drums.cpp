@@ -1,0 +1,25 @@
+#include "engine/drums/Drums.h"
+
+#include "engine/TrackSetup.h"
+#include "engine/drums/DrumPatterns.h"
+
+namespace tonkura {
+
+CMidiTrack BuildDrums(EngineState& state, int pattern) {
+    CMidiTrack track(kEngineTrackCapacity);
+    track.SetForm(TrackForm::Notes);
+    SetUpTrack(track, 9, 0, state.style.mixer[9], state.reporter, false);
+    CNoteWriter out(track, 9);
+    out.Silence(0, 0);
+    static const ScoreList kNoReference;
+    if (const PatternPlayer play = FindPattern(DrumPatterns(), pattern)) {
+        PatternContext context{state, out, 9, pattern, DensityOf(state.style, 9), kNoReference};
+        play(context);
+    } else {
+        state.reporter.Report(engine_error::kUnknownDrumPattern);
+    }
+    EndTrack(track);
+    return track;
+}
+
+}  // namespace tonkura

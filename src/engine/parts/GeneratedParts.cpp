@@ -1,0 +1,71 @@
+#include "engine/parts/GeneratedParts.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tonkura {
+namespace {
+
+void AppendChordEvent(ScoreList& list, const ChordSpan& span) {
+    ScoreEvent chord;
+    chord.kind = ScoreKind::Chord;
+    chord.duration = span.length;
+    chord.chordCode = span.code;
+    chord.bassDigits = span.bassDigits;
+    list.Append(chord);
+}
+
+void AppendRests(ScoreList& list, int ticks) {
+    while (ticks > 0) {
+        const int piece = std::min(ticks, 384);
+        list.AppendNote(piece, 0);
+        ticks -= piece;
+    }
+}
+
+}  // namespace
+
+void GeneratePart(EngineState& state) {
+    state.partA.Clear();
+    if (state.style.partASource == 8) {
+        // The melody one 4/4 measure late.
+        state.partA.AppendNote(384, 0);
+        for (const ScoreEvent& event : state.melodyLine) state.partA.Append(event);
+        return;
+    }
+    // The composed counter-line is not written yet: the part keeps its chords and rests.
+    for (const ChordSpan& span : state.spans) {
+        AppendChordEvent(state.partA, span);
+        AppendRests(state.partA, span.length);
+    }
+}
+
+void GenerateSecondPart(EngineState& state) {
+    state.partB.Clear();
+    if (state.style.secondPartRhythm != 1) {
+        for (const ScoreEvent& event : state.melodyLine) state.partB.Append(event);
+        return;
+    }
+    constexpr std::array<std::array<int, 16>, 2> kRows = {{
+        {1, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0},
+        {1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1},
+    }};
+    const int step = state.Triplet() ? 32 : 48;
+    int stepNumber = 0;
+    size_t row = 0;
+    for (size_t k = 0; k < state.spans.size(); ++k) {
+        const ChordSpan& span = state.spans[k];
+        if (k >= 5) {
+            const bool keep = row == 1 && state.Draw(1, 3) == 1;
+            row = keep || state.Draw(1, 4) == 1 ? 1 : 0;
+        }
+        AppendChordEvent(state.partB, span);
+        for (int position = 0; position < span.length; position += step, ++stepNumber) {
+            const int piece = std::min(step, span.length - position);
+            const bool sounds = kRows[row][static_cast<size_t>(stepNumber % 16)] == 1;
+            state.partB.AppendNote(piece, sounds ? 60 : 0);
+        }
+    }
+}
+
+}  // namespace tonkura
