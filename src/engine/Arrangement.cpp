@@ -295,8 +295,6 @@ Result<Arrangement> Render(EngineState& state) {
 
 }  // namespace
 
-uint32_t SeedFromClock() { return static_cast<uint32_t>(std::time(nullptr)); }
-
 Result<Arrangement> Arrange(const ArrangementJob& job, const CKnowledgeBase& knowledge, uint32_t seed,
                             IReportSink& sink, const ArrangementHooks& hooks) {
     CEngineReporter reporter(sink, hooks.pauseAfterReport);

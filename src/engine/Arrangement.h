@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Random.h"
 #include "common/Report.h"
 #include "common/Status.h"
 #include "engine/KnowledgeBase.h"
@@ -56,8 +57,5 @@ struct Arrangement {
 // Arranges and writes the file atomically; on failure an existing file stays as it was.
 [[nodiscard]] Status ComposeSong(const ArrangementJob& job, const CKnowledgeBase& knowledge, uint32_t seed,
                                  IReportSink& sink, const std::string& outputPath, const ArrangementHooks& hooks = {});
-
-// A seed from the clock, in seconds.
-[[nodiscard]] uint32_t SeedFromClock();
 
 }  // namespace tonkura
