@@ -92,6 +92,10 @@ TEST(SongLibrary, EveryShippedSongOpensWithItsTitleAndMatchesItsSource) {
         Result<FileBytes> shipped = ReadFileUpTo(path, kLargestSongFileSize);
         ASSERT_TRUE(shipped);
         EXPECT_EQ(shipped.value().bytes, BuildSongImage(written.value())) << "regenerate with: tonkura library build";
+        // Opened and saved again, the song keeps every byte.
+        Result<CSongData> opened = ParseSongImage(shipped.value().bytes, shipped.value().fileSize);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(BuildSongImage(opened.value()), shipped.value().bytes);
     }
 }
 
