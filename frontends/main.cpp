@@ -11,6 +11,7 @@ int SayCommand(const Arguments& arguments);
 int DevicesCommand(const Arguments& arguments);
 int ImportCommand(const Arguments& arguments);
 int ArrangeCommand(const Arguments& arguments);
+int LibraryCommand(const Arguments& arguments);
 int ConsoleCommand(const Arguments& arguments);
 int WindowCommand(const Arguments& arguments);
 }  // namespace tonkura::cli
@@ -28,6 +29,7 @@ constexpr Subcommand kSubcommands[] = {
     {"song", tonkura::cli::SongCommand, "song new|dump ...   make or show a song file"},
     {"midi", tonkura::cli::MidiCommand, "midi dump|stat|copy ...   show, measure or rewrite a MIDI file"},
     {"import", tonkura::cli::ImportCommand, "import FILE.mid [--channel N] OUT.mwd   make a song of one channel of a MIDI file"},
+    {"library", tonkura::cli::LibraryCommand, "library build SOURCE_DIR TARGET_DIR | install SHIPPED_DIR PROGRAM_DIR   the song library"},
     {"play", tonkura::cli::PlayCommand, "play FILE.mid [--output NAME] [--soundfont SF2] [--wav OUT.wav]   play or render"},
     {"say", tonkura::cli::SayCommand, "say [--voice V] [--rate R] [--volume V] [--format N] [--wav OUT.wav] [--reading] TEXT"},
     {"arrange", tonkura::cli::ArrangeCommand, "arrange SONG.mwd OUT.mid [--category C] [--style S] [--seed N] [--measure M] [--tempo BPM] [--wav OUT.wav]"},

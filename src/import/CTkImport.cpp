@@ -10,7 +10,6 @@
 #include "import/ImportErrors.h"
 #include "import/LyricCleaning.h"
 #include "import/MelodyPlacement.h"
-#include "midi/CMidiFormat1.h"
 #include "midi/TrackEdits.h"
 
 namespace tonkura {
@@ -76,9 +75,23 @@ int CTkImport::ProposedMelodyChannel(const CChannelAnalysis& roles) {
 }
 
 CMidiTrack CTkImport::MelodyTrack(const CMidiFormat0& midi, int channel) {
-    const CMidiFormat1 split(midi);
-    CMidiTrack track = channel + 1 < split.trackCount() ? split.track(channel + 1) : CMidiTrack();
-    if (track.form() != TrackForm::Notes) track.SetForm(TrackForm::Notes);
+    // The channel's own events, as its track of the file split by channel holds them.
+    CMidiTrack track;
+    track.Reserve(static_cast<size_t>(midi.track().count() / 4 + 16));
+    int64_t pending = 0;
+    for (const CMidiEvent& event : midi.track().Events()) {
+        pending += event.delta;
+        if (!event.HasChannel() || event.channel != channel) continue;
+        CMidiEvent copy(event);
+        copy.delta = DeltaOf(pending);
+        pending = 0;
+        track.Append(std::move(copy));
+    }
+    CMidiEvent end(DeltaOf(pending));
+    end.kind = EventKind::Meta;
+    end.subKind = kMetaEndOfTrack;
+    track.Append(std::move(end));
+    track.SetForm(TrackForm::Notes);
     Quantize(track, 4, 6, midi.division(), 0, 0);
     SnapNoteEnds(track);
     TopNotesOnly(track, kNoChannel);

@@ -18,6 +18,7 @@ std::string_view SongMessage(uint32_t code) {
         case kSongRoomFull: return "これ以上小節を増やせません。";
         case kSongLastMeasure: return "すべての小節を削除することはできません。";
         case kSongBadRange: return "小節の範囲が正しくありません。";
+        case kSongTextBadLine: return "曲のテキストに誤りがあります。";
         default: return "楽曲情報でエラーがおきました。";
     }
 }

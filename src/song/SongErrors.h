@@ -22,6 +22,7 @@ enum SongErrorCode : uint32_t {
     kSongRoomFull = 0x17,
     kSongLastMeasure = 0x18,
     kSongBadRange = 0x19,
+    kSongTextBadLine = 0x1A,
 };
 
 [[nodiscard]] std::string_view SongMessage(uint32_t code);

@@ -1,0 +1,2 @@
+# The MIDI import: any file, any channel.
+tonkura_fuzzer(import_fuzzer import_fuzzer.cpp LIBS import)
