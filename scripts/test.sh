@@ -11,10 +11,11 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev
 
-# The player, its thread and the guide-sound timers also run under ThreadSanitizer.
+# The player, its thread, the guide-sound timers and the play keys' arrangement worker also
+# run under ThreadSanitizer.
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan --target player_tests speech_tests
-ctest --preset tsan -R '^(CPlayerCore|CPlayControl|CMidiOut|GuideSounds|TimerThread|SharedText)Test\.'
+cmake --build --preset tsan --target player_tests speech_tests app_tests
+ctest --preset tsan -R '^(CPlayerCore|CPlayControl|CMidiOut|GuideSounds|TimerThread|SharedText|Playback)Test\.'
 
 fuzz_seconds="${TONKURA_FUZZ_SECONDS:-30}"
 if [ "$fuzz_seconds" -gt 0 ]; then
