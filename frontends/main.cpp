@@ -1,61 +1,84 @@
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
-#include <string_view>
+#include <string>
 
 #include "cli/CliCommon.h"
 
 namespace tonkura::cli {
-int SongCommand(const Arguments& arguments);
-int MidiCommand(const Arguments& arguments);
-int PlayCommand(const Arguments& arguments);
-int SayCommand(const Arguments& arguments);
-int DevicesCommand(const Arguments& arguments);
+void AddSongCommand(CLI::App& command, int& exitCode);
+void AddMidiCommand(CLI::App& command, int& exitCode);
+void AddPlayCommand(CLI::App& command, int& exitCode);
+void AddSayCommand(CLI::App& command, int& exitCode);
+void AddDevicesCommand(CLI::App& command, int& exitCode);
+int ConsoleCommand(const std::string& programFolder, const std::string& midiLog);
+int WindowCommand(const std::string& programFolder);
 int ImportCommand(const Arguments& arguments);
 int ArrangeCommand(const Arguments& arguments);
 int LibraryCommand(const Arguments& arguments);
-int ConsoleCommand(const Arguments& arguments);
-int WindowCommand(const Arguments& arguments);
 }  // namespace tonkura::cli
 
 namespace {
 
+using tonkura::cli::AddCommandFunction;
+using tonkura::cli::CommandFunction;
+
+// The scripting subcommands, one line each: a subcommand either declares its options on
+// its own CLI11 command (add) or takes its words as they come (run).
 struct Subcommand {
-    std::string_view name;
-    tonkura::cli::CommandFunction run;
-    std::string_view summary;
+    const char* name;
+    const char* summary;
+    AddCommandFunction add = nullptr;
+    CommandFunction run = nullptr;
 };
 
-// The scripting subcommands; each front end adds its own line.
-constexpr Subcommand kSubcommands[] = {
-    {"song", tonkura::cli::SongCommand, "song new|dump ...   make or show a song file"},
-    {"midi", tonkura::cli::MidiCommand, "midi dump|stat|copy ...   show, measure or rewrite a MIDI file"},
-    {"import", tonkura::cli::ImportCommand, "import FILE.mid [--channel N] OUT.mwd   make a song of one channel of a MIDI file"},
-    {"library", tonkura::cli::LibraryCommand, "library build SOURCE_DIR TARGET_DIR | install SHIPPED_DIR PROGRAM_DIR   the song library"},
-    {"play", tonkura::cli::PlayCommand, "play FILE.mid [--output NAME] [--soundfont SF2] [--wav OUT.wav]   play or render"},
-    {"say", tonkura::cli::SayCommand, "say [--voice V] [--rate R] [--volume V] [--format N] [--wav OUT.wav] [--reading] TEXT"},
-    {"arrange", tonkura::cli::ArrangeCommand, "arrange SONG.mwd OUT.mid [--category C] [--style S] [--seed N] [--measure M] [--tempo BPM] [--wav OUT.wav]"},
-    {"devices", tonkura::cli::DevicesCommand, "devices   MIDI outputs, voices, audio output formats"},
-    {"--window", tonkura::cli::WindowCommand, "--window [--program-folder DIR]   the program's window (also with no arguments)"},
-    {"--console", tonkura::cli::ConsoleCommand, "--console [--program-folder DIR] [--midi-log FILE]   the program on a text console"},
+const Subcommand kSubcommands[] = {
+    {"song", "make or show a song file", tonkura::cli::AddSongCommand},
+    {"midi", "show, measure or rewrite a MIDI file", tonkura::cli::AddMidiCommand},
+    {"play", "play a MIDI file, or render it to a WAV file", tonkura::cli::AddPlayCommand},
+    {"say", "speak a text, or render it to a WAV file", tonkura::cli::AddSayCommand},
+    {"import", "make a song of one channel of a MIDI file: import FILE.mid [--channel N] OUT.mwd", nullptr, tonkura::cli::ImportCommand},
+    {"library", "the song library: library build SOURCE_DIR TARGET_DIR | install SHIPPED_DIR PROGRAM_DIR", nullptr, tonkura::cli::LibraryCommand},
+    {"arrange", "arrange a song file into a MIDI file: arrange SONG.mwd OUT.mid [options]", nullptr, tonkura::cli::ArrangeCommand},
+    {"devices", "MIDI outputs, voices, audio output formats", tonkura::cli::AddDevicesCommand},
 };
-
-int PrintHelp() {
-    std::fprintf(stderr, "usage: tonkura [SUBCOMMAND ARGS...]\n");
-    for (const Subcommand& subcommand : kSubcommands) {
-        std::fprintf(stderr, "  tonkura %.*s\n", static_cast<int>(subcommand.summary.size()), subcommand.summary.data());
-    }
-    return 2;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // No subcommand, or only a program folder: the window.
-    if (argc < 2 || std::string_view(argv[1]) == "--program-folder") {
-        return tonkura::cli::WindowCommand(tonkura::cli::Arguments(argv + 1, argv + argc));
-    }
-    const std::string_view name = argv[1];
+    CLI::App app{"Tonkura: song writing by keyboard and voice. With no subcommand the program's window opens."};
+    app.require_subcommand(0, 1);
+    bool console = false;
+    std::string programFolder;
+    std::string midiLog;
+    app.add_flag("--console", console, "the program on a text console: key names in, spoken texts out");
+    bool window = false;
+    app.add_flag("--window", window, "the program's window (the default)");
+    app.add_option("--program-folder", programFolder, "where setup.ini, shortcut.dat and temp.mid live");
+    app.add_option("--midi-log", midiLog, "with --console: every MIDI message sent, with its time");
+
+    int exitCode = 0;
     for (const Subcommand& subcommand : kSubcommands) {
-        if (subcommand.name == name) return subcommand.run(tonkura::cli::Arguments(argv + 2, argv + argc));
+        CLI::App* command = app.add_subcommand(subcommand.name, subcommand.summary);
+        if (subcommand.add != nullptr) {
+            subcommand.add(*command, exitCode);
+        } else {
+            tonkura::cli::AddRawCommand(*command, subcommand.run, exitCode);
+        }
     }
-    return PrintHelp();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForAllHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return 2;
+    }
+    if (app.get_subcommands().empty()) {
+        return console && !window ? tonkura::cli::ConsoleCommand(programFolder, midiLog)
+                       : tonkura::cli::WindowCommand(programFolder);
+    }
+    return exitCode;
 }

@@ -11,11 +11,11 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev
 
-# The player, its thread, the synth's message queue, the guide-sound timers and two MIDI
-# jobs side by side also run under ThreadSanitizer.
+# The player, its thread, the synth's message queue, the guide-sound timers, two MIDI jobs
+# side by side and the play keys' arrangement worker also run under ThreadSanitizer.
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan --target player_tests speech_tests midi_tests common_tests
-ctest --preset tsan -R '^(CPlayerCore|CPlayControl|CMidiOut|CTimedMessageQueue|GuideSounds|TimerThread|SharedText|TwoJobs|Report)Test\.'
+cmake --build --preset tsan --target player_tests speech_tests midi_tests common_tests app_tests
+ctest --preset tsan -R '^(CPlayerCore|CPlayControl|CMidiOut|CTimedMessageQueue|GuideSounds|TimerThread|SharedText|TwoJobs|Report|Playback)Test\.'
 
 fuzz_seconds="${TONKURA_FUZZ_SECONDS:-30}"
 if [ "$fuzz_seconds" -gt 0 ]; then

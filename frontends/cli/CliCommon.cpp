@@ -1,8 +1,18 @@
 #include "cli/CliCommon.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 
+#include "app/TextJoin.h"
+
 namespace tonkura::cli {
+
+void AddRawCommand(CLI::App& command, CommandFunction run, int& exitCode) {
+    command.allow_extras();
+    command.prefix_command();
+    command.callback([&command, run, &exitCode] { exitCode = run(command.remaining()); });
+}
 
 CStderrReportSink::CStderrReportSink() { SetReportSink(this); }
 
@@ -10,30 +20,7 @@ CStderrReportSink::~CStderrReportSink() { SetReportSink(nullptr); }
 
 void CStderrReportSink::Deliver(const Report& report) {
     ++count_;
-    std::fprintf(stderr, "%s\n", report.Line().c_str());
-}
-
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (byte < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
+    std::fprintf(stderr, "%s\n", OneLine(report.Line()).c_str());
 }
 
 int Usage(std::string_view usage) {

@@ -6,14 +6,25 @@
 
 #include "common/Report.h"
 
+namespace CLI {
+class App;
+}
+
 namespace tonkura::cli {
 
 using Arguments = std::vector<std::string>;
 
-// A subcommand: its arguments after the subcommand's name; returns the exit code.
+// A subcommand that takes its words as they come; returns the exit code.
 using CommandFunction = int (*)(const Arguments& arguments);
+// A subcommand that declares its options on its CLI11 command and sets the exit code from
+// its callback.
+using AddCommandFunction = void (*)(CLI::App& command, int& exitCode);
 
-// Prints every report to stderr as its line, and remembers whether any came.
+// Gives a words-as-they-come subcommand its command: every word after the name goes to it.
+void AddRawCommand(CLI::App& command, CommandFunction run, int& exitCode);
+
+// Prints every report to stderr as its line (one line, whatever line breaks the message
+// holds), and remembers whether any came.
 class CStderrReportSink : public IReportSink {
 public:
     CStderrReportSink();
@@ -25,9 +36,7 @@ private:
     int count_ = 0;
 };
 
-// Appends text as a JSON string literal (UTF-8 passes through; controls are escaped).
-void AppendJsonString(std::string& out, std::string_view text);
-
+// The exit code of a usage error: 2, with the usage on stderr.
 int Usage(std::string_view usage);
 
 }  // namespace tonkura::cli

@@ -1,3 +1,5 @@
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <string>
 
@@ -8,8 +10,9 @@
 
 namespace tonkura::cli {
 
-int DevicesCommand(const Arguments& arguments) {
-    if (!arguments.empty()) return Usage("tonkura devices");
+namespace {
+
+int ListDevices() {
     CStderrReportSink sink;
 
     std::printf("MIDI outputs:\n");
@@ -33,6 +36,12 @@ int DevicesCommand(const Arguments& arguments) {
     std::printf("Audio output formats:\n");
     for (const OutputFormatItem& item : OutputFormats()) std::printf("  %d\t%s\n", item.value, item.text.c_str());
     return 0;
+}
+
+}  // namespace
+
+void AddDevicesCommand(CLI::App& command, int& exitCode) {
+    command.callback([&exitCode] { exitCode = ListDevices(); });
 }
 
 }  // namespace tonkura::cli

@@ -1,7 +1,12 @@
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
+#include <cmath>
 #include <map>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -73,6 +78,13 @@ bool ReadTracks(const std::string& path, FileTracks& out) {
     return true;
 }
 
+// One JSON object a line, in the order written.
+void PrintJsonLine(const nlohmann::ordered_json& object) {
+    const std::string line = object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
 std::string Hex(const std::vector<uint8_t>& bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
@@ -99,17 +111,14 @@ int Dump(const std::string& path) {
     CMidiReportSink sink;
     FileTracks file;
     if (!ReadTracks(path, file)) return 1;
-    std::printf("{\"format\":%d,\"division\":%d,\"tracks\":%d}\n", file.header.format, file.header.division,
-                static_cast<int>(file.tracks.size()));
-    std::string line;
+    PrintJsonLine({{"format", file.header.format},
+                   {"division", file.header.division},
+                   {"tracks", file.tracks.size()}});
     for (size_t t = 0; t < file.tracks.size(); ++t) {
         int64_t tick = 0;
         for (const CMidiEvent& event : file.tracks[t].Events()) {
             tick += event.delta;
-            line = "{\"track\":" + std::to_string(t) + ",\"tick\":" + std::to_string(tick) + ",\"bytes\":";
-            AppendJsonString(line, Hex(DumpBytes(event)));
-            line += "}\n";
-            std::fputs(line.c_str(), stdout);
+            PrintJsonLine({{"track", t}, {"tick", tick}, {"bytes", Hex(DumpBytes(event))}});
         }
     }
     return sink.Faulty() ? 1 : 0;
@@ -143,10 +152,13 @@ int Stat(const std::string& path) {
         tempo = value;
     }
     seconds += static_cast<double>(length - at) * tempo / 1e6 / file.header.division;
-    std::printf("{\"format\":%d,\"division\":%d,\"tracks\":%d,\"events\":%" PRId64 ",\"notes\":%" PRId64
-                ",\"ticks\":%" PRId64 ",\"seconds\":%.3f}\n",
-                file.header.format, file.header.division, static_cast<int>(file.tracks.size()), events, notes, length,
-                seconds);
+    PrintJsonLine({{"format", file.header.format},
+                   {"division", file.header.division},
+                   {"tracks", file.tracks.size()},
+                   {"events", events},
+                   {"notes", notes},
+                   {"ticks", length},
+                   {"seconds", std::round(seconds * 1000.0) / 1000.0}});
     return sink.Faulty() ? 1 : 0;
 }
 
@@ -160,12 +172,19 @@ int Copy(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-int MidiCommand(const Arguments& arguments) {
-    constexpr std::string_view kUsage = "tonkura midi dump FILE | stat FILE | copy IN OUT";
-    if (arguments.size() == 2 && arguments[0] == "dump") return Dump(arguments[1]);
-    if (arguments.size() == 2 && arguments[0] == "stat") return Stat(arguments[1]);
-    if (arguments.size() == 3 && arguments[0] == "copy") return Copy(arguments[1], arguments[2]);
-    return Usage(kUsage);
+void AddMidiCommand(CLI::App& command, int& exitCode) {
+    command.require_subcommand(1);
+    auto paths = std::make_shared<std::pair<std::string, std::string>>();
+    CLI::App* dump = command.add_subcommand("dump", "print the header and every event as JSON lines");
+    dump->add_option("FILE", paths->first, "the MIDI file")->required();
+    dump->callback([paths, &exitCode] { exitCode = Dump(paths->first); });
+    CLI::App* stat = command.add_subcommand("stat", "print counts and the length in seconds as JSON");
+    stat->add_option("FILE", paths->first, "the MIDI file")->required();
+    stat->callback([paths, &exitCode] { exitCode = Stat(paths->first); });
+    CLI::App* copy = command.add_subcommand("copy", "read a MIDI file and write it again");
+    copy->add_option("IN", paths->first, "the MIDI file to read")->required();
+    copy->add_option("OUT", paths->second, "the MIDI file to write")->required();
+    copy->callback([paths, &exitCode] { exitCode = Copy(paths->first, paths->second); });
 }
 
 }  // namespace tonkura::cli

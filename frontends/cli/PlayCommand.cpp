@@ -1,3 +1,5 @@
+#include <CLI/CLI.hpp>
+
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -12,28 +14,19 @@
 
 namespace tonkura::cli {
 namespace {
-constexpr std::string_view kUsage = "tonkura play FILE.mid [--output NAME] [--soundfont SF2] [--wav OUT.wav]";
-}  // namespace
 
-int PlayCommand(const Arguments& arguments) {
-    std::string file, output, soundfont = kDefaultSoundfont, wav;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--output" && hasValue) {
-            output = arguments[++i];
-        } else if (argument == "--soundfont" && hasValue) {
-            soundfont = arguments[++i];
-        } else if (argument == "--wav" && hasValue) {
-            wav = arguments[++i];
-        } else if (file.empty() && !argument.starts_with("--")) {
-            file = argument;
-        } else {
-            return Usage(kUsage);
-        }
-    }
-    if (file.empty()) return Usage(kUsage);
+struct PlayOptions {
+    std::string file;
+    std::string output;
+    std::string soundfont = kDefaultSoundfont;
+    std::string wav;
+};
 
+int Play(const PlayOptions& options) {
+    const std::string& file = options.file;
+    const std::string& output = options.output;
+    const std::string& soundfont = options.soundfont;
+    const std::string& wav = options.wav;
     CStderrReportSink sink;
     Result<PlaySong> song = ReadPlaySongFile(file);
     if (!song) return 1;
@@ -69,6 +62,18 @@ int PlayCommand(const Arguments& arguments) {
     }
     control.Stop();
     return played ? 0 : 1;
+}
+
+}  // namespace
+
+void AddPlayCommand(CLI::App& command, int& exitCode) {
+    auto options = std::make_shared<PlayOptions>();
+    command.add_option("FILE.mid", options->file, "the MIDI file")->required();
+    command.add_option("--output", options->output, "the MIDI output (a name or part of one; see devices)");
+    command.add_option("--soundfont", options->soundfont, "the embedded synth's sound library")
+        ->capture_default_str();
+    command.add_option("--wav", options->wav, "render offline into this WAV file instead; prints the seconds");
+    command.callback([options, &exitCode] { exitCode = Play(*options); });
 }
 
 }  // namespace tonkura::cli

@@ -1,3 +1,5 @@
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,16 +14,12 @@
 namespace tonkura::cli {
 namespace {
 
-constexpr std::string_view kUsage =
-    "tonkura say [--voice V] [--rate R] [--volume V] [--format N] [--engine E] [--wav OUT.wav] [--reading] TEXT";
-
-bool ParseInt(const std::string& text, int low, int high, int& value) {
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || parsed < low || parsed > high) return false;
-    value = static_cast<int>(parsed);
-    return true;
-}
+struct SayOptions {
+    std::string voice, engineName, wav, text;
+    std::optional<int> rate, volume;
+    int format = 0;
+    bool reading = false;
+};
 
 // The voice whose id or description is the given one.
 std::optional<size_t> FindVoice(const std::vector<VoiceInfo>& voices, const std::string& wanted) {
@@ -31,37 +29,18 @@ std::optional<size_t> FindVoice(const std::vector<VoiceInfo>& voices, const std:
     return std::nullopt;
 }
 
-}  // namespace
 
-int SayCommand(const Arguments& arguments) {
-    std::string voice, engineName, wav, text;
-    int rate = 0, volume = 100, format = 0;
-    bool rateGiven = false, volumeGiven = false, reading = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--voice" && hasValue) {
-            voice = arguments[++i];
-        } else if (argument == "--rate" && hasValue) {
-            if (!ParseInt(arguments[++i], -10, 10, rate)) return Usage(kUsage);
-            rateGiven = true;
-        } else if (argument == "--volume" && hasValue) {
-            if (!ParseInt(arguments[++i], 0, 100, volume)) return Usage(kUsage);
-            volumeGiven = true;
-        } else if (argument == "--format" && hasValue) {
-            if (!ParseInt(arguments[++i], 4, 39, format)) return Usage(kUsage);
-        } else if (argument == "--engine" && hasValue) {
-            engineName = arguments[++i];
-        } else if (argument == "--wav" && hasValue) {
-            wav = arguments[++i];
-        } else if (argument == "--reading") {
-            reading = true;
-        } else if (text.empty() && !argument.starts_with("--")) {
-            text = argument;
-        } else {
-            return Usage(kUsage);
-        }
-    }
+int Say(const SayOptions& options) {
+    const std::string& voice = options.voice;
+    const std::string& engineName = options.engineName;
+    const std::string& wav = options.wav;
+    const std::string& text = options.text;
+    const bool rateGiven = options.rate.has_value();
+    const bool volumeGiven = options.volume.has_value();
+    const int rate = options.rate.value_or(0);
+    const int volume = options.volume.value_or(100);
+    const int format = options.format;
+    const bool reading = options.reading;
     CStderrReportSink sink;
 
     if (reading && wav.empty()) {
@@ -75,7 +54,10 @@ int SayCommand(const Arguments& arguments) {
         if (!engine) return 1;
         if (!voice.empty()) {
             const auto found = FindVoice(engine->Voices(), voice);
-            if (!found || !engine->SetVoice(engine->Voices()[*found].id)) return Usage(kUsage);
+            if (!found || !engine->SetVoice(engine->Voices()[*found].id)) {
+                std::fprintf(stderr, "tonkura: no voice is named %s\n", voice.c_str());
+                return 2;
+            }
         }
         if ((rateGiven && !engine->SetRate(rate)) || (volumeGiven && !engine->SetVolume(volume))) return 1;
         if (format != 0 && !engine->SetOutputFormat(*FormatOfValue(format))) return 1;
@@ -96,9 +78,24 @@ int SayCommand(const Arguments& arguments) {
     std::printf("%s\n", text.c_str());
     speech.Speak(text);
     if (auto* espeak = dynamic_cast<CEspeakEngine*>(&speech.Engine())) {
-        (void)espeak->WaitUntilDone(std::chrono::minutes(2));
+        if (!espeak->WaitUntilDone(std::chrono::minutes(2))) return 1;
     }
     return sink.AnyReport() ? 1 : 0;
+}
+
+}  // namespace
+
+void AddSayCommand(CLI::App& command, int& exitCode) {
+    auto options = std::make_shared<SayOptions>();
+    command.add_option("TEXT", options->text, "what to say (UTF-8)");
+    command.add_option("--voice", options->voice, "a voice's id or description (see devices)");
+    command.add_option("--rate", options->rate, "speech rate")->check(CLI::Range(-10, 10));
+    command.add_option("--volume", options->volume, "speech volume")->check(CLI::Range(0, 100));
+    command.add_option("--format", options->format, "audio output format (see devices)")->check(CLI::Range(4, 39));
+    command.add_option("--engine", options->engineName, "espeak-ng (the default) or speech-dispatcher");
+    command.add_option("--wav", options->wav, "render into this WAV file instead of speaking");
+    command.add_flag("--reading", options->reading, "print the reading the voice is given");
+    command.callback([options, &exitCode] { exitCode = Say(*options); });
 }
 
 }  // namespace tonkura::cli

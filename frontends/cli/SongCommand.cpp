@@ -1,3 +1,6 @@
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <string>
 
@@ -10,132 +13,87 @@
 namespace tonkura::cli {
 namespace {
 
-constexpr std::string_view kUsage =
-    "tonkura song new [--beats 3|4] [--measures N] OUT.mwd\n"
-    "       tonkura song dump FILE.mwd";
+using nlohmann::json;
 
-bool ParseInt(const std::string& text, int& value) {
-    try {
-        size_t used = 0;
-        value = std::stoi(text, &used);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
-}
-
-int NewSong(const Arguments& arguments) {
-    int beats = 4;
-    int measures = 4;
-    std::string out;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--beats" && hasValue) {
-            if (!ParseInt(arguments[++i], beats) || (beats != 3 && beats != 4)) return Usage(kUsage);
-        } else if (argument == "--measures" && hasValue) {
-            if (!ParseInt(arguments[++i], measures)) return Usage(kUsage);
-        } else if (out.empty() && !argument.starts_with("--")) {
-            out = argument;
-        } else {
-            return Usage(kUsage);
-        }
-    }
-    if (out.empty()) return Usage(kUsage);
+int NewSong(int beats, int measures, const std::string& out) {
     CStderrReportSink reports;
     CSongData song;
     if (!song.Reset(measures, beats, 0, 1)) return 1;
     return song.Save(out) ? 0 : 1;
 }
 
-void AppendField(std::string& json, std::string_view name, long long value) {
-    json += '"';
-    json += name;
-    json += "\":" + std::to_string(value);
-}
-
-void AppendField(std::string& json, std::string_view name, std::string_view text) {
-    json += '"';
-    json += name;
-    json += "\":";
-    AppendJsonString(json, text);
-}
-
-std::string SongJson(const CSongData& song) {
+json SongJson(const CSongData& song) {
     const SongAttributes& a = song.attributes();
-    std::string json = "{\n\"attributes\":{";
-    AppendField(json, "category", a.category), json += ',';
-    AppendField(json, "style", a.style), json += ',';
-    AppendField(json, "tempo", a.tempo), json += ',';
-    AppendField(json, "songInstrument", a.songInstrument), json += ',';
-    AppendField(json, "showLyricsText", a.showLyricsText), json += ',';
-    AppendField(json, "soloInstrument", a.soloInstrument), json += ',';
-    AppendField(json, "accompanimentInstrument", a.accompanimentInstrument), json += ',';
-    AppendField(json, "subAccompanimentInstrument", a.subAccompanimentInstrument), json += ',';
-    AppendField(json, "famousFlag", a.famousFlag), json += ',';
-    AppendField(json, "title", a.title), json += ',';
-    json += "\"texts\":[";
-    const std::string* texts[] = {&a.firstText, &a.secondText, &a.thirdText,
-                                  &a.fourthText, &a.fifthText, &a.sixthText};
-    for (const std::string* text : texts) {
-        if (text != texts[0]) json += ',';
-        AppendJsonString(json, *text);
-    }
-    json += "]},\n";
-    AppendField(json, "measureCount", song.measureCount()), json += ",\n";
-    AppendField(json, "beatsPerMeasure", song.beatsPerMeasure()), json += ",\n";
-    AppendField(json, "key", song.key()), json += ',';
-    AppendField(json, "keyName", kKeys[static_cast<size_t>(song.key())].name), json += ",\n";
-    AppendField(json, "lyricsText", song.lyricsText()), json += ",\n";
-    json += "\"chords\":[";
-    for (int beat = 0; beat < song.BeatCount(); ++beat) {
-        if (beat > 0) json += ',';
-        AppendJsonString(json, song.Chord(beat).name);
-    }
-    json += "],\n\"secondChords\":{";
-    bool first = true;
+    json attributes = {
+        {"category", a.category},
+        {"style", a.style},
+        {"tempo", a.tempo},
+        {"songInstrument", a.songInstrument},
+        {"showLyricsText", a.showLyricsText},
+        {"soloInstrument", a.soloInstrument},
+        {"accompanimentInstrument", a.accompanimentInstrument},
+        {"subAccompanimentInstrument", a.subAccompanimentInstrument},
+        {"famousFlag", a.famousFlag},
+        {"title", a.title},
+        {"texts", {a.firstText, a.secondText, a.thirdText, a.fourthText, a.fifthText, a.sixthText}},
+    };
+    json chords = json::array();
+    json secondChords = json::object();
     for (int beat = 0; beat < song.BeatCount(); ++beat) {
         const BeatChord& chord = song.Chord(beat);
-        if (chord.secondName.empty()) continue;
-        if (!first) json += ',';
-        first = false;
-        AppendField(json, std::to_string(beat), chord.secondName);
+        chords.push_back(chord.name);
+        if (!chord.secondName.empty()) secondChords[std::to_string(beat)] = chord.secondName;
     }
-    json += "},\n\"eighths\":[\n";
+    json eighths = json::array();
     for (int e = 0; e < song.EighthCount(); ++e) {
         const SongEighth& eighth = song.Eighth(e);
-        json += "{\"cells\":[" + std::to_string(eighth.cell[0]) + "," + std::to_string(eighth.cell[1]) + "," +
-                std::to_string(eighth.cell[2]) + "],\"lyrics\":[";
-        for (size_t c = 0; c < eighth.lyric.size(); ++c) {
-            if (c > 0) json += ',';
-            AppendJsonString(json, eighth.lyric[c]);
-        }
-        json += e + 1 < song.EighthCount() ? "]},\n" : "]}\n";
+        eighths.push_back({{"cells", eighth.cell}, {"lyrics", eighth.lyric}});
     }
-    json += "]\n}\n";
-    return json;
+    return {
+        {"attributes", std::move(attributes)},
+        {"measureCount", song.measureCount()},
+        {"beatsPerMeasure", song.beatsPerMeasure()},
+        {"key", song.key()},
+        {"keyName", kKeys[static_cast<size_t>(song.key())].name},
+        {"lyricsText", song.lyricsText()},
+        {"chords", std::move(chords)},
+        {"secondChords", std::move(secondChords)},
+        {"eighths", std::move(eighths)},
+    };
 }
 
-int DumpSong(const Arguments& arguments) {
-    if (arguments.size() != 1) return Usage(kUsage);
+int DumpSong(const std::string& path) {
     CStderrReportSink reports;
-    Result<FileBytes> file = ReadFileUpTo(arguments[0], kLargestSongFileSize);
+    Result<FileBytes> file = ReadFileUpTo(path, kLargestSongFileSize);
     if (!file) return 1;
     Result<CSongData> song = ParseSongImage(file.value().bytes, file.value().fileSize);
     if (!song) return 1;
-    const std::string json = SongJson(song.value());
-    std::fwrite(json.data(), 1, json.size(), stdout);
+    // Texts that are not valid UTF-8 come out with replacement characters, never an abort.
+    const std::string text = SongJson(song.value()).dump(-1, ' ', false, json::error_handler_t::replace);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
     return 0;
 }
 
+struct SongOptions {
+    int beats = 4;
+    int measures = 4;
+    std::string path;
+};
+
 }  // namespace
 
-int SongCommand(const Arguments& arguments) {
-    if (arguments.empty()) return Usage(kUsage);
-    const Arguments rest(arguments.begin() + 1, arguments.end());
-    if (arguments[0] == "new") return NewSong(rest);
-    if (arguments[0] == "dump") return DumpSong(rest);
-    return Usage(kUsage);
+void AddSongCommand(CLI::App& command, int& exitCode) {
+    command.require_subcommand(1);
+    auto options = std::make_shared<SongOptions>();
+    CLI::App* make = command.add_subcommand("new", "write a new empty song file");
+    make->add_option("--beats", options->beats, "beats per measure")->check(CLI::IsMember({3, 4}));
+    make->add_option("--measures", options->measures, "number of measures");
+    make->add_option("OUT.mwd", options->path, "the song file to write")->required();
+    make->callback([options, &exitCode] { exitCode = NewSong(options->beats, options->measures, options->path); });
+    CLI::App* dump = command.add_subcommand("dump", "print a song file as JSON");
+    dump->add_option("FILE.mwd", options->path, "the song file to read")->required();
+    dump->callback([options, &exitCode] { exitCode = DumpSong(options->path); });
 }
 
 }  // namespace tonkura::cli

@@ -1,27 +1,23 @@
 // tonkura --console: the program on a text console. Key names come from standard input,
 // every spoken text goes to standard output as one line (for braille displays and tests).
-#include <chrono>
-#include <cstdio>
-#include <iostream>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
+#include <poll.h>
+#include <unistd.h>
 
-#include "Backends.h"
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <string>
+
 #include "app/CGuideDlg.h"
 #include "app/Folders.h"
-#include "app/GuideAdapters.h"
 #include "app/KeyNames.h"
+#include "app/TextJoin.h"
 #include "cli/CliCommon.h"
-#include "player/CMidiOut.h"
-#include "speech/CGuideSounds.h"
-#include "speech/ITimerQueue.h"
+#include "common/CProgram.h"
+#include "common/CTerminationSignals.h"
 
 namespace tonkura::cli {
 namespace {
-
-constexpr std::string_view kUsage = "tonkura --console [--program-folder DIR] [--midi-log FILE]";
 
 // The console is always the active window; hot keys are only remembered, since the keys of
 // other programs never reach it.
@@ -47,12 +43,13 @@ private:
     bool closed_ = false;
 };
 
-// Speech as lines of text.
+// Speech as lines of text: one line for each text, whatever line breaks it holds.
 class CConsoleSpeech final : public ISpeechOutput {
 public:
     void Speak(std::string_view text) override {
         if (text.empty()) return;
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        const std::string line = OneLine(text);
+        std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
@@ -72,40 +69,6 @@ private:
     int volume_ = 100;
 };
 
-// Writes every message with its time in seconds since start-up, then passes it on.
-class CLoggingMidiOut final : public IMidiOut {
-public:
-    CLoggingMidiOut(std::unique_ptr<IMidiOut> port, std::FILE* log)
-        : port_(std::move(port)), log_(log), start_(std::chrono::steady_clock::now()) {}
-    [[nodiscard]] bool IsOpen() const override { return port_->IsOpen(); }
-    bool SendShort(std::span<const uint8_t> bytes, MidiTime when) override {
-        Log(bytes);
-        return port_->SendShort(bytes, when);
-    }
-    bool SendLong(std::span<const uint8_t> bytes, MidiTime when) override {
-        Log(bytes);
-        return port_->SendLong(bytes, when);
-    }
-    bool Reset() override { return port_->Reset(); }
-    bool Close() override { return port_->Close(); }
-    [[nodiscard]] std::string Name() const override { return port_->Name(); }
-
-private:
-    void Log(std::span<const uint8_t> bytes) {
-        if (log_ == nullptr) return;
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
-        std::lock_guard lock(mutex_);
-        std::fprintf(log_, "%.3f", elapsed.count());
-        for (uint8_t byte : bytes) std::fprintf(log_, " %02X", byte);
-        std::fputc('\n', log_);
-        std::fflush(log_);
-    }
-    std::unique_ptr<IMidiOut> port_;
-    std::FILE* log_;
-    std::chrono::steady_clock::time_point start_;
-    std::mutex mutex_;
-};
-
 struct LogFile {
     std::FILE* file = nullptr;
     ~LogFile() {
@@ -113,21 +76,69 @@ struct LogFile {
     }
 };
 
-}  // namespace
+// Words from standard input, each one whole; also wakes for a termination signal and for
+// the controller's events (a playback ending) while no key comes.
+class CKeyReader {
+public:
+    explicit CKeyReader(int signalFd) : signalFd_(signalFd) {}
 
-int ConsoleCommand(const Arguments& arguments) {
-    std::string programFolder;
-    std::string midiLogPath;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--program-folder" && i + 1 < arguments.size()) {
-            programFolder = arguments[++i];
-        } else if (arguments[i] == "--midi-log" && i + 1 < arguments.size()) {
-            midiLogPath = arguments[++i];
-        } else {
-            return Usage(kUsage);
+    enum class Wake { Word, Signal, Tick, End };
+    Wake Next(std::string& word) {
+        for (;;) {
+            if (TakeWord(word)) return Wake::Word;
+            if (ended_) {
+                if (!pending_.empty()) {
+                    word = std::move(pending_);
+                    pending_.clear();
+                    return Wake::Word;
+                }
+                return Wake::End;
+            }
+            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalFd_, POLLIN, 0}};
+            const int ready = ::poll(fds, signalFd_ >= 0 ? 2 : 1, 50);
+            if (ready < 0 && errno != EINTR) return Wake::End;
+            if (signalFd_ >= 0 && (fds[1].revents & POLLIN) != 0) return Wake::Signal;
+            if (ready <= 0) return Wake::Tick;
+            if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+            char buffer[4096];
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got <= 0) {
+                if (got < 0 && errno == EINTR) continue;
+                ended_ = true;
+                continue;
+            }
+            buffer_.append(buffer, static_cast<size_t>(got));
         }
     }
-    if (programFolder.empty()) programFolder = DefaultProgramFolder();
+
+private:
+    bool TakeWord(std::string& word) {
+        const auto isBlank = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
+        for (size_t at = 0; at < buffer_.size(); ++at) {
+            if (!isBlank(buffer_[at])) {
+                pending_ += buffer_[at];
+                continue;
+            }
+            buffer_.erase(0, at + 1);
+            if (pending_.empty()) return TakeWord(word);
+            word = std::move(pending_);
+            pending_.clear();
+            return true;
+        }
+        buffer_.clear();
+        return false;
+    }
+
+    int signalFd_;
+    std::string buffer_;
+    std::string pending_;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+int ConsoleCommand(const std::string& programFolderOption, const std::string& midiLogPath) {
+    std::string programFolder = programFolderOption.empty() ? DefaultProgramFolder() : programFolderOption;
     if (!EnsureFolder(programFolder)) {
         std::fprintf(stderr, "tonkura: cannot create the program folder %s\n", programFolder.c_str());
         return 1;
@@ -141,56 +152,38 @@ int ConsoleCommand(const Arguments& arguments) {
         }
     }
 
+    frontend::CTerminationSignals signals;
     CConsoleWindow window;
     CConsoleSpeech speech;
-    CTimerThread timers;
-    CGuideDlg* controller = nullptr;
-    CGuideSounds sounds(
-        timers, [&controller](std::string_view text) {
-            if (controller != nullptr) controller->SpeakText(text);
-        },
-        [](std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); });
-    CGuideSoundsOutput soundOutput(sounds);
-
-    // The synth loads its soundfont while the greeting is said; keys wait for it.
-    CMidiOutputs outputs;
-    std::thread opener([&outputs, &sounds, &log] {
-        std::unique_ptr<IMidiOut> port = outputs.Open("");
-        if (!port) {
-            ReportError(MidiDeviceReport(kMdctOpenFailed));
-            port = std::make_unique<CNullMidiOut>();
-        }
-        sounds.OpenOutput(std::make_unique<CMidiOut>(std::make_unique<CLoggingMidiOut>(std::move(port), log.file)));
-    });
-
     // No farewell wait: the text is on the screen at once. Message boxes are lines too.
-    const std::unique_ptr<IMixer> mixer = OpenMixer();
-    CGuideDlg guide(GuideDlgSetup{window, speech, soundOutput, programFolder, DocumentsFolder(), {}, mixer.get()});
-    controller = &guide;
-    guide.Initialize();
-    guide.DrainEvents();
-    opener.join();
-    guide.SendInstruments();
-    guide.DrainEvents();
+    frontend::CProgram program(frontend::ProgramSetup{
+        programFolder, window, &speech, log.file, {}, [](std::function<void()> task) { task(); }, false});
+    CGuideDlg& guide = program.Guide();
+    program.Start();
 
+    CKeyReader keys(signals.ReadFd());
+    ShutdownKind ending = ShutdownKind::Farewell;
     std::string word;
-    while (!window.Closed() && std::cin >> word) {
-        const std::optional<KeyStroke> key = ParseKeyStroke(word);
-        if (!key) {
-            std::fprintf(stderr, "tonkura: no key is named %s\n", word.c_str());
-            continue;
+    while (!window.Closed()) {
+        const CKeyReader::Wake wake = keys.Next(word);
+        if (wake == CKeyReader::Wake::End) break;
+        if (wake == CKeyReader::Wake::Signal) {
+            ending = ShutdownKind::Signal;
+            break;
         }
-        if (window.IsStatusKey(*key)) {
-            guide.PostEvent({ControllerEventKind::HotKey, 0, 0});
-        } else {
-            guide.HandleKey(key->virtualKey, key->ctrl, key->shift, key->alt);
+        if (wake == CKeyReader::Wake::Word) {
+            const std::optional<KeyStroke> key = ParseKeyStroke(word);
+            if (!key) {
+                std::fprintf(stderr, "tonkura: no key is named %s\n", word.c_str());
+            } else if (window.IsStatusKey(*key)) {
+                guide.PostEvent({ControllerEventKind::HotKey, 0, 0});
+            } else {
+                guide.HandleKey(key->virtualKey, key->ctrl, key->shift, key->alt);
+            }
         }
         guide.DrainEvents();
     }
-    guide.Shutdown();
-    guide.DrainEvents();
-    controller = nullptr;
-    sounds.CloseOutput();
+    program.Finish(ending);
     return 0;
 }
 

@@ -92,11 +92,10 @@ QAccessibleInterface* NamedComboFactory(const QString& className, QObject* objec
 CGuideWindow::CGuideWindow(std::string programFolder, std::string helpFile)
     : programFolder_(std::move(programFolder)), helpFile_(std::move(helpFile)) {
     setWindowTitle(QStringLiteral("Tonkura"));
-    static const bool factoryInstalled = [] {
+    [[maybe_unused]] static const bool factoryInstalled = [] {
         QAccessible::installFactory(NamedComboFactory);
         return true;
     }();
-    (void)factoryInstalled;
     BuildControls();
     hotKeys_ = std::make_unique<CX11HotKeys>([this](int id) {
         if (controller_ != nullptr) controller_->PostEvent({ControllerEventKind::HotKey, static_cast<uint32_t>(id), 0});

@@ -2,35 +2,27 @@
 // program runs on the console instead and says so once.
 #include <QApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <thread>
 
-#include "Backends.h"
 #include "CGuideWindow.h"
 #include "CKeyCapture.h"
 #include "CX11HotKeys.h"
 #include "app/CGuideDlg.h"
 #include "app/Folders.h"
-#include "app/GuideAdapters.h"
-#include "cli/CliCommon.h"
-#include "player/CMidiOut.h"
-#include "speech/CGuideSounds.h"
-#include "speech/CSpeechCommon.h"
-#include "speech/ITimerQueue.h"
+#include "common/CProgram.h"
+#include "common/CTerminationSignals.h"
 
 namespace tonkura::cli {
 
-int ConsoleCommand(const Arguments& arguments);
+int ConsoleCommand(const std::string& programFolder, const std::string& midiLog);
 
 namespace {
-
-constexpr std::string_view kUsage = "tonkura [--window] [--program-folder DIR]";
 
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);
@@ -53,38 +45,16 @@ void WaitShowing(std::chrono::milliseconds time) {
 }
 
 int RunWindow(int argc, char** argv, const std::string& programFolder) {
+    frontend::CTerminationSignals termination;
     QApplication application(argc, argv);
     const std::string shipped = ShippedDataFolder(QApplication::applicationFilePath().toStdString());
     gui::CGuideWindow window(programFolder, shipped.empty() ? std::string() : shipped + "/help/index.html");
 
-    CSpeechCommon speech(CreateSpeechEngine());
-    CSpeechCommonOutput speechOutput(speech);
-    CTimerThread timers;
-    CGuideDlg* controller = nullptr;
     // Timer failures may be spoken from the timer thread: the window speaks them on its own.
-    CGuideSounds sounds(
-        timers,
-        [&window, &controller](std::string_view text) {
-            QMetaObject::invokeMethod(&window, [&controller, sentence = std::string(text)] {
-                if (controller != nullptr) controller->SpeakText(sentence);
-            });
-        },
-        [](std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); });
-    const std::unique_ptr<IAudioOut> beeps = OpenAudioOutput();
-    sounds.SetAudioOut(beeps.get());
-    CMidiOutputs outputs;
-    std::unique_ptr<IMidiOut> port = outputs.Open("");
-    if (!port) {
-        ReportError(MidiDeviceReport(kMdctOpenFailed));
-        port = std::make_unique<CNullMidiOut>();
-    }
-    sounds.OpenOutput(std::make_unique<CMidiOut>(std::move(port)));
-    CGuideSoundsOutput soundOutput(sounds);
-
-    const std::unique_ptr<IMixer> mixer = OpenMixer();
-    CGuideDlg guide(
-        GuideDlgSetup{window, speechOutput, soundOutput, programFolder, DocumentsFolder(), WaitShowing, mixer.get()});
-    controller = &guide;
+    frontend::CProgram program(frontend::ProgramSetup{
+        programFolder, window, nullptr, nullptr, WaitShowing,
+        [&window](std::function<void()> task) { QMetaObject::invokeMethod(&window, std::move(task)); }, true});
+    CGuideDlg& guide = program.Guide();
     window.Attach(guide);
 
     gui::CKeyCapture capture([&guide](uint32_t virtualKey, bool ctrl, bool shift, bool alt) {
@@ -99,36 +69,35 @@ int RunWindow(int argc, char** argv, const std::string& programFolder) {
     guide.SetEventNotifier([&window, &guide] {
         QMetaObject::invokeMethod(&window, [&guide] { guide.DrainEvents(); }, Qt::QueuedConnection);
     });
+    // A signal ends the program as the exit key does, without the farewell's wait.
+    std::unique_ptr<QSocketNotifier> signalWatch;
+    if (termination.ReadFd() >= 0) {
+        signalWatch = std::make_unique<QSocketNotifier>(termination.ReadFd(), QSocketNotifier::Read);
+        QObject::connect(signalWatch.get(), &QSocketNotifier::activated, &window, [&program, &window] {
+            program.Finish(ShutdownKind::Signal);
+            window.accept();
+        });
+    }
 
     window.show();
     window.activateWindow();
-    guide.Initialize();
-    guide.DrainEvents();
+    program.Start();
     window.exec();
-    guide.Shutdown();  // does nothing when the dialog already said goodbye
+    signalWatch.reset();
+    program.Finish(ShutdownKind::Farewell);  // does nothing when the program already ended
     guide.SetEventNotifier({});
     application.removeEventFilter(&capture);
-    controller = nullptr;
-    sounds.CloseOutput();
     return 0;
 }
 
 }  // namespace
 
-int WindowCommand(const Arguments& arguments) {
-    std::string programFolder;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--program-folder" && i + 1 < arguments.size()) {
-            programFolder = arguments[++i];
-        } else {
-            return Usage(kUsage);
-        }
-    }
+int WindowCommand(const std::string& programFolderOption) {
     if (!DisplayAvailable()) {
         std::fprintf(stderr, "tonkura: 画面がないため、コンソールで動かします。\n");
-        return ConsoleCommand(arguments);
+        return ConsoleCommand(programFolderOption, {});
     }
-    if (programFolder.empty()) programFolder = DefaultProgramFolder();
+    const std::string programFolder = programFolderOption.empty() ? DefaultProgramFolder() : programFolderOption;
     if (!EnsureFolder(programFolder)) {
         std::fprintf(stderr, "tonkura: cannot create the program folder %s\n", programFolder.c_str());
         return 1;

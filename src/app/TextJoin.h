@@ -14,4 +14,15 @@ template <class... Pieces>
     return text;
 }
 
+// The text on one line: each line break (CR, LF or CR LF) goes, the lines joined as they
+// stand (Japanese sentences need no blank between them).
+[[nodiscard]] inline std::string OneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (char c : text) {
+        if (c != '\r' && c != '\n') line += c;
+    }
+    return line;
+}
+
 }  // namespace tonkura

@@ -8,6 +8,8 @@
 
 #include "app/CGuideDlg.h"
 #include "app/KeyNames.h"
+#include "app/playback/IArranger.h"
+#include "app/playback/ISongPlayer.h"
 #include "support/FakeSpeech.h"
 #include "support/TemporaryFolder.h"
 
@@ -112,7 +114,7 @@ protected:
 
     void Start() {
         guide = std::make_unique<CGuideDlg>(
-            GuideDlgSetup{window, speech, sounds, folder.Path(), folder.Path() + "/documents", {}, &mixer});
+            GuideDlgSetup{window, speech, sounds, folder.Path(), folder.Path() + "/documents", {}, &mixer, arranger, player});
         guide->Initialize();
         guide->DrainEvents();
     }
@@ -150,6 +152,8 @@ protected:
     CRecordingSpeech speech;
     CRecordingSounds sounds;
     CFakeMixer mixer;  // open, with no controls: everything audible
+    IArranger* arranger = nullptr;  // none: the play keys are not there yet
+    ISongPlayer* player = nullptr;
     std::unique_ptr<CGuideDlg> guide;
 };
 

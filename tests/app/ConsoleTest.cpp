@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,42 @@ TEST(ConsoleTest, EndOfInputShutsDownAndTheStatusKeyAnswers) {
     const std::vector<std::string> lines = Lines(RunConsole(folder, "Ctrl+Alt+A NoSuchKey"));
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 2].rfind("コントロール F1 ", 0), 0u);
+    EXPECT_EQ(lines.back(), "プログラムを終了します。");
+    EXPECT_EQ(FileSize(folder.File("program/setup.ini")), 672u);
+}
+
+TEST(ConsoleTest, AReportWithALineBreakIsOneLine) {
+    test::CTemporaryFolder folder;
+    // A shortcut file that cannot be read: its report's message has two lines.
+    std::filesystem::create_directories(folder.File("program/shortcut.dat"));
+    const std::vector<std::string> lines = Lines(RunConsole(folder, "Ctrl+L"));
+    const auto report = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& line) { return line.starts_with("GENE01000007 "); });
+    ASSERT_NE(report, lines.end());
+    EXPECT_NE(report->find("ください。あるいは、"), std::string::npos);
+}
+
+TEST(ConsoleTest, ATerminationSignalEndsTheProgramAsTheExitKeyDoes) {
+    test::CTemporaryFolder folder;
+    // Standard input stays open, so only the signal can end the program; the greeting says
+    // it is ready for keys.
+    const std::string in = folder.File("in");
+    const std::string out = folder.File("out.txt");
+    const std::string script =
+        "mkfifo " + in + "; sleep 60 >" + in + " & keep=$!; " + std::string(TONKURA_BINARY) +
+        " --console --program-folder " + folder.File("program") + " <" + in + " >" + out +
+        " 2>/dev/null & pid=$!; "
+        "for i in $(seq 600); do grep -q 'を押してください' " + out + " 2>/dev/null && break; sleep 0.05; done; "
+        "kill -TERM $pid; wait $pid; code=$?; kill $keep; echo $code";
+    FILE* pipe = ::popen(script.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[64] = {};
+    const size_t got = std::fread(buffer, 1, sizeof buffer - 1, pipe);
+    ::pclose(pipe);
+    EXPECT_EQ(std::string(buffer, got), "0\n");
+    const std::vector<uint8_t> said = folder.Read("out.txt");
+    const std::vector<std::string> lines = Lines(std::string(said.begin(), said.end()));
+    ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "プログラムを終了します。");
     EXPECT_EQ(FileSize(folder.File("program/setup.ini")), 672u);
 }

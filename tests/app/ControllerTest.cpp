@@ -154,6 +154,15 @@ TEST_F(KeyTest, MatchingIsExactAboutModifiers) {
     EXPECT_EQ(speech.spoken.size(), before);
 }
 
+TEST_F(KeyTest, EveryCommandOfTheTableHasAHandler) {
+    for (const CommandInfo& info : CommandTable()) {
+        if (info.commandId == 0) continue;
+        EXPECT_TRUE(guide->Registry().Has(info.commandId)) << info.commandId;
+    }
+    EXPECT_FALSE(guide->Registry().Run(0));
+    EXPECT_FALSE(guide->Registry().Run(4242));
+}
+
 TEST_F(KeyTest, GuidesListTheLiveKeys) {
     Press("Ctrl+F5");
     EXPECT_THAT(Last(), StartsWith("インサート 小節の追加 ディレート 小節の削除 "));

@@ -36,7 +36,7 @@ TEST(CommandTest, DumpStatAndCopy) {
     const Outcome stat = Tonkura("stat " + folder.File("song.mid"));
     EXPECT_EQ(stat.exitCode, 0);
     EXPECT_EQ(stat.output,
-              "{\"format\":0,\"division\":96,\"tracks\":1,\"events\":4,\"notes\":1,\"ticks\":96,\"seconds\":0.500}\n");
+              "{\"format\":0,\"division\":96,\"tracks\":1,\"events\":4,\"notes\":1,\"ticks\":96,\"seconds\":0.5}\n");
     const Outcome copy = Tonkura("copy " + folder.File("song.mid") + " " + folder.File("copy.mid"));
     EXPECT_EQ(copy.exitCode, 0);
     EXPECT_EQ(copy.output, "");

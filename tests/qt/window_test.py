@@ -189,6 +189,9 @@ def main():
         for combo in ("休符の音", "拍の音"):
             items = by_name[combo].getChildAtIndex(0)
             check(items is not None and items.childCount == DRUM_SOUNDS, f"{combo}: {DRUM_SOUNDS} sounds expected")
+        # The voices are listed whether or not there is a sound card (this machine has none).
+        voices = by_name["音声"].getChildAtIndex(0)
+        check(voices is not None and voices.childCount > 0, "the voice list is empty")
 
         window = wait_for("the X window", lambda: shown_windows("^Tonkura$", program.pid))
         subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=True)

@@ -64,15 +64,18 @@ void CPlayback::OnComposeDone(const ControllerEvent& event) {
         guide_.SpeakText(arranged.report().Line());
         return;
     }
-    state_ = State::Playing;
-    guide_.SpeakText("演奏を開始します。");
     // The song's channels are the guide sounds' channels.
     guide_.Sounds().Suspend();
     ++serial_;
     const uint32_t playback = serial_;
     const Status started =
         player_.Play(temporaryPath_, [this, playback] { guide_.PostEvent({ControllerEventKind::PlayEnded, playback, 0}); });
-    if (!started) FailPlayback(started.report());
+    if (!started) {
+        FailPlayback(started.report());
+        return;
+    }
+    state_ = State::Playing;
+    guide_.SpeakText("演奏を開始します。");
 }
 
 void CPlayback::FailPlayback(const Report& report) {

@@ -1,0 +1,88 @@
+#include "CProgram.h"
+
+#include "Backends.h"
+#include "CLoggingMidiOut.h"
+#include "CSharedMidiPort.h"
+#include "EngineArranger.h"
+#include "app/Folders.h"
+#include "app/GuideAdapters.h"
+#include "app/playback/CFilePlayer.h"
+#include "player/CMidiOut.h"
+#include "speech/CGuideSounds.h"
+#include "speech/CSpeechCommon.h"
+#include "speech/ITimerQueue.h"
+
+namespace tonkura::frontend {
+
+CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
+    ISpeechOutput* speech = setup_.speech;
+    if (speech == nullptr) {
+        // The voices do not depend on a sound device: without one they are still listed
+        // and chosen, and speak into nothing.
+        std::unique_ptr<IAudioOut> audio = OpenAudioOutput();
+        if (!audio) audio = std::make_unique<CNullAudioOut>();
+        speechEngine_ = std::make_unique<CSpeechCommon>(CreateSpeechEngine({}, std::move(audio)));
+        speechOutput_ = std::make_unique<CSpeechCommonOutput>(*speechEngine_);
+        speech = speechOutput_.get();
+    }
+    timers_ = std::make_unique<CTimerThread>();
+    sounds_ = std::make_unique<CGuideSounds>(
+        *timers_,
+        [this](std::string_view text) {
+            setup_.runOnWindowThread([this, sentence = std::string(text)] {
+                if (guide_) guide_->SpeakText(sentence);
+            });
+        },
+        [](std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); });
+    if (setup_.beeps) {
+        beepOutput_ = OpenAudioOutput();
+        sounds_->SetAudioOut(beepOutput_.get());
+    }
+
+    // The synth loads its sound library while the greeting is said.
+    outputs_ = std::make_unique<CMidiOutputs>();
+    port_ = std::make_unique<CSharedMidiPort>();
+    opener_ = std::thread([this] {
+        std::unique_ptr<IMidiOut> port = outputs_->Open("");
+        if (!port) {
+            ReportError(MidiDeviceReport(kMdctOpenFailed));
+            port = std::make_unique<CNullMidiOut>();
+        }
+        if (setup_.midiLog != nullptr) port = std::make_unique<CLoggingMidiOut>(std::move(port), setup_.midiLog);
+        port_->Set(std::move(port));
+    });
+    const auto lease = [this] { return std::make_unique<CMidiOut>(port_->Lease()); };
+    soundOutput_ = std::make_unique<CGuideSoundsOutput>(*sounds_, lease);
+    player_ = std::make_unique<CFilePlayer>(lease);
+    arranger_ = MakeEngineArranger();
+    mixer_ = OpenMixer();
+
+    GuideDlgSetup guideSetup{setup_.window,          *speech,      *soundOutput_,  setup_.programFolder,
+                             DocumentsFolder(),      setup_.farewellWait, mixer_.get(), arranger_.get(),
+                             player_.get()};
+    guide_ = std::make_unique<CGuideDlg>(std::move(guideSetup));
+}
+
+CProgram::~CProgram() {
+    if (opener_.joinable()) opener_.join();
+    Finish(ShutdownKind::Farewell);
+    guide_.reset();
+    sounds_->CloseOutput();
+}
+
+void CProgram::Start() {
+    guide_->Initialize();
+    guide_->DrainEvents();
+    if (opener_.joinable()) opener_.join();
+    sounds_->OpenOutput(std::make_unique<CMidiOut>(port_->Lease()));
+    guide_->SendInstruments();
+    guide_->DrainEvents();
+}
+
+void CProgram::Finish(ShutdownKind kind) {
+    guide_->Shutdown(kind);
+    guide_->DrainEvents();
+    sounds_->CloseOutput();
+}
+
+}  // namespace tonkura::frontend

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/CGuideDlg.h"
+
+namespace tonkura {
+class CGuideSounds;
+class CGuideSoundsOutput;
+class CSpeechCommon;
+class CSpeechCommonOutput;
+class CTimerThread;
+class CMidiOutputs;
+class CFilePlayer;
+class IAudioOut;
+}  // namespace tonkura
+
+namespace tonkura::frontend {
+
+class CSharedMidiPort;
+
+// What differs between the window and the console.
+struct ProgramSetup {
+    std::string programFolder;
+    IWindow& window;
+    // The voice; none: the system's speech engine.
+    ISpeechOutput* speech = nullptr;
+    // Every MIDI message sent is written here too (the console's --midi-log).
+    std::FILE* midiLog = nullptr;
+    // The farewell's wait on the window thread; empty: none.
+    std::function<void(std::chrono::milliseconds)> farewellWait;
+    // Runs a task on the window thread (the guide sounds' timer speaks its failures there).
+    std::function<void(std::function<void()>)> runOnWindowThread;
+    // Navigation beeps on the audio output.
+    bool beeps = false;
+};
+
+// The program's object graph, built in one place for every front end: voice, guide
+// sounds, the one MIDI port (opened on a thread while the greeting is said), the song
+// player, the arranger, the mixer check and the controller.
+class CProgram {
+public:
+    explicit CProgram(ProgramSetup setup);
+    ~CProgram();
+    CProgram(const CProgram&) = delete;
+    CProgram& operator=(const CProgram&) = delete;
+
+    [[nodiscard]] CGuideDlg& Guide() { return *guide_; }
+    // The greeting, then the instruments once the MIDI port is open.
+    void Start();
+    // The controller shuts down (settings written), then the guide sounds close.
+    void Finish(ShutdownKind kind);
+
+private:
+    ProgramSetup setup_;
+    std::unique_ptr<CSpeechCommon> speechEngine_;
+    std::unique_ptr<CSpeechCommonOutput> speechOutput_;
+    std::unique_ptr<CTimerThread> timers_;
+    std::unique_ptr<IAudioOut> beepOutput_;
+    std::unique_ptr<CGuideSounds> sounds_;
+    std::unique_ptr<CMidiOutputs> outputs_;
+    std::unique_ptr<CSharedMidiPort> port_;
+    std::thread opener_;
+    std::unique_ptr<CGuideSoundsOutput> soundOutput_;
+    std::unique_ptr<CFilePlayer> player_;
+    std::unique_ptr<IArranger> arranger_;
+    std::unique_ptr<IMixer> mixer_;
+    std::unique_ptr<CGuideDlg> guide_;
+};
+
+}  // namespace tonkura::frontend
