@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "Backends.h"
 #include "CGuideWindow.h"
@@ -68,17 +67,11 @@ int RunWindow(int argc, char** argv, const std::string& programFolder) {
             QMetaObject::invokeMethod(&window, [&controller, sentence = std::string(text)] {
                 if (controller != nullptr) controller->SpeakText(sentence);
             });
-        },
-        [](std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); });
+        });
     const std::unique_ptr<IAudioOut> beeps = OpenAudioOutput();
     sounds.SetAudioOut(beeps.get());
     CMidiOutputs outputs;
-    std::unique_ptr<IMidiOut> port = outputs.Open("");
-    if (!port) {
-        ReportError(MidiDeviceReport(kMdctOpenFailed));
-        port = std::make_unique<CNullMidiOut>();
-    }
-    sounds.OpenOutput(std::make_unique<CMidiOut>(std::move(port)));
+    sounds.OpenOutput(std::make_unique<CMidiOut>(outputs));
     CGuideSoundsOutput soundOutput(sounds);
 
     const std::unique_ptr<IMixer> mixer = OpenMixer();
