@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -104,6 +105,85 @@ void BM_StartUpToGreetingSpoken(benchmark::State& state) {
     if (!synth.empty()) state.counters["synth_ready_median_ms"] = synth[synth.size() / 2];
 }
 BENCHMARK(BM_StartUpToGreetingSpoken)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Resident memory of this process in megabytes.
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+constexpr const char* kSoundfonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
+constexpr int kPeriodFrames = 64;
+
+// Resident memory once the synth holds its soundfont and the greeting has been said, and the
+// first-note delay: how long the audio period that carries a new instrument's program change
+// and first note takes to render, against the period's own length (64 frames, 1.45 ms).
+// Arguments: the soundfont (0 TimGM6mb, 1 FluidR3) and the sample loading (0 at start, 1 on
+// demand). One iteration each: the figures are of a fresh synth.
+void BM_StartUpMemoryAndFirstNote(benchmark::State& state) {
+    const std::string soundfont = kSoundfonts[state.range(0)];
+    const SampleLoading loading = state.range(1) == 0 ? SampleLoading::AtStart : SampleLoading::OnDemand;
+    if (!std::filesystem::exists(soundfont)) {
+        state.SkipWithError("soundfont not installed");
+        return;
+    }
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("tonkura-memory-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(folder);
+    for (auto _ : state) {
+        const double before = ResidentMegabytes();
+        auto synth = CSynthStream::Create(soundfont, 44100.0, loading);
+        if (!synth) {
+            state.SkipWithError("the synth did not start");
+            break;
+        }
+        auto engine = CEspeakEngine::Create(std::make_unique<CNullAudioOut>(), CMecabReader::Create());
+        if (!engine) {
+            state.SkipWithError("no speech engine");
+            break;
+        }
+        CEspeakEngine* voice = engine.get();
+        CSpeechCommon speech(std::move(engine));
+        CSpeechCommonOutput speechOutput(speech);
+        CNullWindow window;
+        CQuietSounds sounds;
+        CGuideDlg guide(GuideDlgSetup{window, speechOutput, sounds, folder, folder, {}});
+        guide.Initialize();
+        (void)voice->WaitUntilDone(std::chrono::seconds(10));
+        state.counters["rss_after_greeting_mb"] = ResidentMegabytes();
+        state.counters["rss_before_mb"] = before;
+
+        std::vector<float> left(kPeriodFrames), right(kPeriodFrames);
+        float* out[2] = {left.data(), right.data()};
+        double worst = 0;
+        for (const uint8_t program : {24, 40, 56, 73, 0}) {
+            const uint8_t change[2] = {0xC1, program};
+            const uint8_t noteOn[3] = {0x91, 60, 100};
+            (void)synth->SendShort(change, MidiTime{});
+            (void)synth->SendShort(noteOn, MidiTime{});
+            const Clock::time_point start = Clock::now();
+            synth->Render(MidiTime::clock::now(), kPeriodFrames, 0, nullptr, 2, out);
+            worst = std::max(worst, Milliseconds(Clock::now() - start));
+            const uint8_t noteOff[3] = {0x81, 60, 0};
+            (void)synth->SendShort(noteOff, MidiTime{});
+        }
+        state.counters["first_note_worst_ms"] = worst;
+        state.counters["period_ms"] = 1000.0 * kPeriodFrames / 44100.0;
+        state.counters["rss_after_instruments_mb"] = ResidentMegabytes();
+        guide.Shutdown();
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
+BENCHMARK(BM_StartUpMemoryAndFirstNote)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"soundfont", "on_demand"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tonkura

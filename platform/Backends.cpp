@@ -43,11 +43,15 @@ std::unique_ptr<IAudioOut> OpenAudioOutput() { return OpenAlsaPcm("default"); }
 std::vector<std::string> SpeechEngineNames() { return {"espeak-ng", "speech-dispatcher"}; }
 
 std::unique_ptr<ISpeechEngine> CreateSpeechEngine(const std::string& name, std::unique_ptr<IAudioOut> audio) {
-    if (name == "speech-dispatcher" || name == "speechd") return OpenSpeechdEngine();
-    if (!name.empty() && name != "espeak-ng") return nullptr;
-    if (!audio) audio = OpenAudioOutput();
-    if (!audio) return nullptr;
-    return CEspeakEngine::Create(std::move(audio), CMecabReader::Create());
+    std::unique_ptr<ISpeechEngine> engine;
+    if (name == "speech-dispatcher" || name == "speechd") {
+        engine = OpenSpeechdEngine();
+    } else if (name.empty() || name == "espeak-ng") {
+        if (!audio) audio = OpenAudioOutput();
+        if (audio) engine = CEspeakEngine::Create(std::move(audio), CMecabReader::Create());
+    }
+    if (!engine) engine = std::make_unique<CNullSpeechEngine>();
+    return engine;
 }
 
 std::unique_ptr<IMixer> OpenMixer() {

@@ -30,8 +30,8 @@ private:
 [[nodiscard]] std::unique_ptr<IAudioOut> OpenAudioOutput();
 
 // The engine of that name ("espeak-ng", the default, or "speech-dispatcher") speaking on
-// the audio output; nothing (and no report: the speech front says it once) when it cannot
-// start or there is nowhere to speak.
+// the audio output; the null engine (and no report: the speech front says it once) when it
+// cannot start or there is nowhere to speak.
 [[nodiscard]] std::unique_ptr<ISpeechEngine> CreateSpeechEngine(const std::string& name = {},
                                                                  std::unique_ptr<IAudioOut> audio = nullptr);
 [[nodiscard]] std::vector<std::string> SpeechEngineNames();

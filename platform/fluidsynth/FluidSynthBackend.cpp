@@ -41,12 +41,13 @@ struct SynthParts {
         if (settings != nullptr) delete_fluid_settings(settings);
     }
 
-    bool Start(const std::string& soundfont, double sampleRate) {
+    bool Start(const std::string& soundfont, double sampleRate, SampleLoading loading = kDefaultSampleLoading) {
         QuietLibrary();
         if (!FileExists(soundfont)) return false;
         settings = new_fluid_settings();
         if (settings == nullptr) return false;
         fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading", loading == SampleLoading::OnDemand ? 1 : 0);
         synth = new_fluid_synth(settings);
         return synth != nullptr && fluid_synth_sfload(synth, soundfont.c_str(), 1) != FLUID_FAILED;
     }
@@ -144,9 +145,10 @@ CSynthStream::CSynthStream(std::unique_ptr<SynthParts> parts)
 
 CSynthStream::~CSynthStream() { Close(); }
 
-std::unique_ptr<CSynthStream> CSynthStream::Create(const std::string& soundfont, double sampleRate) {
+std::unique_ptr<CSynthStream> CSynthStream::Create(const std::string& soundfont, double sampleRate,
+                                                   SampleLoading loading) {
     auto parts = std::make_unique<SynthParts>();
-    if (!parts->Start(soundfont, sampleRate)) return nullptr;
+    if (!parts->Start(soundfont, sampleRate, loading)) return nullptr;
     return std::unique_ptr<CSynthStream>(new CSynthStream(std::move(parts)));
 }
 
@@ -300,9 +302,9 @@ Result<RenderedAudio> RenderOffline(const PlaySong& song, const std::string& sou
     return audio;
 }
 
-bool StartSynthOnce(const std::string& soundfont) {
+bool StartSynthOnce(const std::string& soundfont, SampleLoading loading) {
     SynthParts parts;
-    return parts.Start(soundfont, 44100.0);
+    return parts.Start(soundfont, 44100.0, loading);
 }
 
 }  // namespace tonkura

@@ -21,6 +21,15 @@ namespace tonkura {
 inline constexpr const char* kDefaultSoundfont = "/usr/share/sounds/sf2/default-GM.sf2";
 inline constexpr const char* kSynthOutputName = "FluidSynth";
 
+// When the synth reads the soundfont's samples: all at start, or an instrument's samples when
+// a channel first selects it (resident memory with the 148 MB General MIDI soundfont drops
+// from about 190 MB to about 60 MB). On demand, the selection reads the samples while holding
+// the synth, so the first note of a new instrument comes 40 to 200 ms late with that
+// soundfont (the start-up benchmark measures it): far more than one audio period, so samples
+// are read at start.
+enum class SampleLoading { AtStart, OnDemand };
+inline constexpr SampleLoading kDefaultSampleLoading = SampleLoading::AtStart;
+
 // The embedded synth as the default MIDI output, sounding through its own audio driver.
 // Once it has failed to open (no sound device, no soundfont) it is no longer listed, so a
 // machine without sound hears about it once.
@@ -46,7 +55,8 @@ struct SynthParts;
 class CSynthStream final : public IMidiOut {
 public:
     // Nothing when the soundfont cannot be loaded. No sound until StartDriver.
-    [[nodiscard]] static std::unique_ptr<CSynthStream> Create(const std::string& soundfont, double sampleRate);
+    [[nodiscard]] static std::unique_ptr<CSynthStream> Create(const std::string& soundfont, double sampleRate,
+                                                              SampleLoading loading = kDefaultSampleLoading);
     ~CSynthStream() override;
     CSynthStream(const CSynthStream&) = delete;
     CSynthStream& operator=(const CSynthStream&) = delete;
@@ -90,6 +100,6 @@ struct RenderedAudio {
                                                   uint32_t sampleRate = 44100, double tailSeconds = 1.0);
 
 // Starts a synth with the soundfont and stops it again; true when it could (for timing).
-[[nodiscard]] bool StartSynthOnce(const std::string& soundfont);
+[[nodiscard]] bool StartSynthOnce(const std::string& soundfont, SampleLoading loading = kDefaultSampleLoading);
 
 }  // namespace tonkura

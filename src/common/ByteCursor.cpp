@@ -20,27 +20,6 @@ bool CByteCursor::ReadU8(uint8_t& value) {
     return true;
 }
 
-bool CByteCursor::ReadU16LittleEndian(uint16_t& value) {
-    if (Remaining() < 2) return false;
-    value = GetU16LittleEndian(bytes_.data() + position_);
-    position_ += 2;
-    return true;
-}
-
-bool CByteCursor::ReadU32LittleEndian(uint32_t& value) {
-    if (Remaining() < 4) return false;
-    value = GetU32LittleEndian(bytes_.data() + position_);
-    position_ += 4;
-    return true;
-}
-
-bool CByteCursor::ReadI32LittleEndian(int32_t& value) {
-    uint32_t raw = 0;
-    if (!ReadU32LittleEndian(raw)) return false;
-    value = static_cast<int32_t>(raw);
-    return true;
-}
-
 bool CByteCursor::ReadU16BigEndian(uint16_t& value) {
     if (Remaining() < 2) return false;
     const uint8_t* at = bytes_.data() + position_;

@@ -20,9 +20,6 @@ public:
     [[nodiscard]] bool Seek(size_t position);
     [[nodiscard]] bool Skip(size_t count);
     [[nodiscard]] bool ReadU8(uint8_t& value);
-    [[nodiscard]] bool ReadU16LittleEndian(uint16_t& value);
-    [[nodiscard]] bool ReadU32LittleEndian(uint32_t& value);
-    [[nodiscard]] bool ReadI32LittleEndian(int32_t& value);
     [[nodiscard]] bool ReadU16BigEndian(uint16_t& value);
     [[nodiscard]] bool ReadU32BigEndian(uint32_t& value);
     // A view of the next count bytes, which the cursor then steps over.

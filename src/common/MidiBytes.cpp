@@ -22,10 +22,6 @@ uint32_t TempoFromBpm(uint32_t bpm) {
     return (60000 / bpm) * 1000;
 }
 
-void AppendU32BigEndian(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
 size_t AppendVariableLength(std::vector<uint8_t>& out, uint32_t value) {
     value &= kMaxVariableLength;
     size_t count = 1;

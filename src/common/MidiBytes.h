@@ -17,9 +17,6 @@ namespace tonkura {
 // GENE 0x1000013 and gives 0.
 [[nodiscard]] uint32_t TempoFromBpm(uint32_t bpm);
 
-// Appends the four bytes of the number, most significant first.
-void AppendU32BigEndian(std::vector<uint8_t>& out, uint32_t value);
-
 // Appends a MIDI variable-length number (7 bits a byte, high bit on all but the last).
 // Numbers up to 0x0FFFFFFF take one to four bytes; returns the number of bytes written.
 size_t AppendVariableLength(std::vector<uint8_t>& out, uint32_t value);

@@ -119,8 +119,6 @@ std::string FitUtf8ToCp932Bytes(std::string_view utf8, size_t maxBytes) {
     return std::string(utf8.substr(0, at));
 }
 
-size_t Cp932Length(std::string_view utf8) { return Utf8ToCp932(utf8).size(); }
-
 std::string_view TextOfField(const char* field, size_t size) {
     size_t length = 0;
     while (length < size && field[length] != '\0') ++length;

@@ -19,9 +19,6 @@ namespace tonkura {
 // The longest prefix of the UTF-8 text whose CP932 form fits in maxBytes.
 [[nodiscard]] std::string FitUtf8ToCp932Bytes(std::string_view utf8, size_t maxBytes);
 
-// Number of bytes the text takes in CP932.
-[[nodiscard]] size_t Cp932Length(std::string_view utf8);
-
 // Length in bytes of the UTF-8 character that starts with this byte (1 for a stray byte).
 [[nodiscard]] size_t Utf8CharLength(unsigned char lead);
 

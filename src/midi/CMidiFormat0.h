@@ -36,7 +36,6 @@ public:
     [[nodiscard]] int32_t division() const { return division_; }
     void SetDivision(int32_t division) { division_ = division; }
     [[nodiscard]] SongState state() const { return state_; }
-    void SetState(SongState state) { state_ = state; }
     // Time-signature code (numerator * 256 + denominator) overriding the track's; 0: none.
     [[nodiscard]] int32_t timeSignature() const { return timeSignature_; }
     void SetTimeSignature(int32_t code) { timeSignature_ = code; }

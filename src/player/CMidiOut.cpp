@@ -27,22 +27,25 @@ Report MidiDeviceReport(uint32_t code) {
     return Report{"MDCT", code, message};
 }
 
-CMidiOut::CMidiOut(IMidiOutProvider& provider, const std::string& name, NoDeviceNotice* notice) {
+std::unique_ptr<IMidiOut> OpenMidiPort(IMidiOutProvider& provider, const std::string& name, NoDeviceNotice* notice) {
     const auto names = provider.OutputNames();
     if (names.empty()) {
         if (notice == nullptr || !notice->given.exchange(true)) ReportError(MidiDeviceReport(kMdctOpenFailed));
-        port_ = std::make_unique<CNullMidiOut>();
-        return;
+        return std::make_unique<CNullMidiOut>();
     }
-    port_ = provider.Open(name);
-    if (!port_ && name.empty()) port_ = provider.Open(names.front());
-    if (!port_) {
+    std::unique_ptr<IMidiOut> port = provider.Open(name);
+    if (!port && name.empty()) port = provider.Open(names.front());
+    if (!port) {
         // Said every time a listed output fails; once it is no longer listed, no more.
         if (notice != nullptr) notice->given = true;
         ReportError(MidiDeviceReport(kMdctOpenFailed));
-        port_ = std::make_unique<CNullMidiOut>();
+        return std::make_unique<CNullMidiOut>();
     }
+    return port;
 }
+
+CMidiOut::CMidiOut(IMidiOutProvider& provider, const std::string& name, NoDeviceNotice* notice)
+    : port_(OpenMidiPort(provider, name, notice)) {}
 
 CMidiOut::CMidiOut(std::unique_ptr<IMidiOut> port) : port_(std::move(port)) {
     if (!port_) port_ = std::make_unique<CNullMidiOut>();

@@ -27,13 +27,18 @@ struct NoDeviceNotice {
     std::atomic<bool> given{false};
 };
 
+// Opens the named output of the provider ("" = the default, falling back to the provider's
+// first output). One that cannot be opened gives the null output and MDCT 0x07000001; with
+// a notice, a machine without any output is told once.
+[[nodiscard]] std::unique_ptr<IMidiOut> OpenMidiPort(IMidiOutProvider& provider, const std::string& name = {},
+                                                     NoDeviceNotice* notice = nullptr);
+
 // The program's MIDI output: the channel messages it uses, packed the one way the devices
 // expect, over whichever port could be opened. A port that cannot be opened leaves a
 // usable but silent object (the null output) after one report.
 class CMidiOut {
 public:
-    // Opens the named output of the provider ("" = the default, falling back to the
-    // provider's first output). Without a notice, a missing device is reported every time.
+    // Opens the output as OpenMidiPort does.
     CMidiOut(IMidiOutProvider& provider, const std::string& name = {}, NoDeviceNotice* notice = nullptr);
     // Takes an output that is already open (or the null output).
     explicit CMidiOut(std::unique_ptr<IMidiOut> port);

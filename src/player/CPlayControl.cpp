@@ -86,14 +86,20 @@ void CPlayControl::Run() {
     const auto wakeEarly = std::chrono::microseconds(realTime ? 300 : 1500);
     std::optional<PlayTime> due = core.NextDue();
     while (core.Playing()) {
+        bool stopping = false;
         {
             std::unique_lock lock(mutex_);
             if (due) {
                 changed_.wait_until(lock, *due - wakeEarly, [this] { return stopRequest_; });
             }
-            if (stopRequest_) core.RequestStop();
+            stopping = stopRequest_;
         }
-        while (due && !core.Stopped() && PlayClock::now() < *due) std::this_thread::yield();
+        if (stopping) {
+            // At once: the next event may be far ahead.
+            core.RequestStop();
+        } else {
+            while (due && PlayClock::now() < *due) std::this_thread::yield();
+        }
         due = core.Advance(PlayClock::now());
     }
     if (!core.Stopped() && endCallback_) endCallback_();

@@ -123,6 +123,9 @@ TEST_F(CPlayControlTest, ANewPlayAsksTheRunningOneToStopBeforeItWaits) {
     hour.AddShort(0, 0x90, 60, 100);
     hour.AddShort(96 * 2 * 3600, 0x80, 60, 0);
     ASSERT_TRUE(control.Play(std::move(hour), 0, {}, {}));
+    // Once the note has sounded, the playback waits an hour for its end: the stop must not.
+    for (int i = 0; i < 10000 && NoteOns(*provider_.Logs().front()) == 0; ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(NoteOns(*provider_.Logs().front()), 1);
     auto second = std::async(std::launch::async, [&] { return bool(control.Play(Song(1), 0, OnEnd(), {})); });
     ASSERT_EQ(second.wait_for(60s), std::future_status::ready);
     EXPECT_TRUE(second.get());
