@@ -12,7 +12,8 @@ cmake --build --preset dev
 ctest --preset dev
 
 # The player, its thread, the synth's message queue, the guide-sound timers, two MIDI jobs
-# side by side, two arrangements side by side and the play keys' arrangement worker also run under ThreadSanitizer.
+# and two arrangements side by side, and the play keys' arrangement worker also run under
+# ThreadSanitizer.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan --target player_tests speech_tests midi_tests common_tests app_tests engine_thread_tests
 ctest --preset tsan -R '^(CPlayerCore|CPlayControl|CMidiOut|CTimedMessageQueue|GuideSounds|TimerThread|SharedText|TwoJobs|Report|Playback|EngineThread)Test\.'
