@@ -1,11 +1,11 @@
 #include <CLI/CLI.hpp>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/Folders.h"
+#include "common/KnowledgeFolders.h"
 #include "cli/CliCommon.h"
 #include "common/Files.h"
 #include "engine/Arrangement.h"
@@ -19,29 +19,6 @@
 
 namespace tonkura::cli {
 namespace {
-
-std::string ExecutableFolder() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : self.parent_path().string();
-}
-
-// Where knowledge files are looked for, in order: the program folder, beside the
-// executable, then the data shipped with the program.
-std::vector<std::string> KnowledgeFolders(const std::string& programFolder) {
-    std::vector<std::string> folders = {programFolder};
-    const std::string executable = ExecutableFolder();
-    if (!executable.empty()) {
-        folders.push_back(executable);
-        folders.push_back(JoinPath(executable, "data/knowledge"));
-        const std::string shipped = ShippedDataFolder(JoinPath(executable, "tonkura"));
-        if (!shipped.empty()) folders.push_back(JoinPath(shipped, "knowledge"));
-    }
-#ifdef TONKURA_INSTALLED_DATA
-    folders.push_back(JoinPath(TONKURA_INSTALLED_DATA, "knowledge"));
-#endif
-    return folders;
-}
 
 int Fail(const std::string& reason) {
     std::fprintf(stderr, "tonkura arrange: %s\n", reason.c_str());
@@ -133,7 +110,7 @@ int ArrangeCommand(const Arguments& arguments) {
     job.song = std::move(song);
 
     const uint32_t usedSeed = seed.value_or(SeedFromClock());
-    const CKnowledgeBase knowledge(KnowledgeFolders(programFolder));
+    const CKnowledgeBase knowledge(frontend::KnowledgeFolders(programFolder));
     Result<Arrangement> arranged = Arrange(job, knowledge, usedSeed, sink);
     if (!arranged) return Fail("cannot arrange: " + arranged.report().Line());
     if (!WriteFileAtomically(outputPath, arranged.value().fileBytes)) return Fail("cannot write " + outputPath);

@@ -54,7 +54,7 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
     const auto lease = [this] { return std::make_unique<CMidiOut>(port_->Lease()); };
     soundOutput_ = std::make_unique<CGuideSoundsOutput>(*sounds_, lease);
     player_ = std::make_unique<CFilePlayer>(lease);
-    arranger_ = MakeEngineArranger();
+    arranger_ = MakeEngineArranger(setup_.programFolder);
     mixer_ = OpenMixer();
 
     GuideDlgSetup guideSetup{setup_.window,          *speech,      *soundOutput_,  setup_.programFolder,
