@@ -211,6 +211,14 @@ TEST_F(PlaybackTest, AFailureIsSpokenAndNothingStaleIsPlayed) {
     }
 }
 
+TEST_F(PlaybackTest, ExitWhileTheFileIsMadeAsksTheArrangementToStop) {
+    fakeArranger.Hold();  // released only by the stop request
+    Press("Space");
+    guide->Shutdown(ShutdownKind::Signal);
+    EXPECT_EQ(guide->Playback()->CurrentState(), CPlayback::State::Idle);
+    EXPECT_EQ(Last(), "プログラムを終了します。");
+}
+
 TEST_F(PlaybackTest, ExitDuringPlaybackStopsIt) {
     fakeArranger.microsecondsPerQuarter = 2000000;
     Press("Ctrl+Space");
