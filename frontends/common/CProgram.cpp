@@ -1,5 +1,7 @@
 #include "CProgram.h"
 
+#include <poll.h>
+
 #include "Backends.h"
 #include "CLoggingMidiOut.h"
 #include "CSharedMidiPort.h"
@@ -50,6 +52,7 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
         }
         if (setup_.midiLog != nullptr) port = std::make_unique<CLoggingMidiOut>(std::move(port), setup_.midiLog);
         port_->Set(std::move(port));
+        opened_ = true;
     });
     const auto lease = [this] { return std::make_unique<CMidiOut>(port_->Lease()); };
     soundOutput_ = std::make_unique<CGuideSoundsOutput>(*sounds_, lease);
@@ -64,19 +67,25 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
 }
 
 CProgram::~CProgram() {
+    if (!guide_->ShutDown()) Finish(ShutdownKind::Farewell);
+    // A sound library still loading cannot be stopped; the settings are written already.
     if (opener_.joinable()) opener_.join();
-    Finish(ShutdownKind::Farewell);
     guide_.reset();
     sounds_->CloseOutput();
 }
 
-void CProgram::Start() {
+bool CProgram::Start(int interruptFd) {
     guide_->Initialize();
     guide_->DrainEvents();
+    while (!opened_) {
+        pollfd watch{interruptFd, POLLIN, 0};
+        if (::poll(&watch, interruptFd >= 0 ? 1 : 0, 20) > 0 && (watch.revents & POLLIN) != 0) return false;
+    }
     if (opener_.joinable()) opener_.join();
     sounds_->OpenOutput(std::make_unique<CMidiOut>(port_->Lease()));
     guide_->SendInstruments();
     guide_->DrainEvents();
+    return true;
 }
 
 void CProgram::Finish(ShutdownKind kind) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -51,8 +52,10 @@ public:
     CProgram& operator=(const CProgram&) = delete;
 
     [[nodiscard]] CGuideDlg& Guide() { return *guide_; }
-    // The greeting, then the instruments once the MIDI port is open.
-    void Start();
+    // The greeting, then the instruments once the MIDI port is open (loading a large sound
+    // library takes seconds). False when interruptFd became readable meanwhile (a
+    // termination signal): the caller then ends the program.
+    bool Start(int interruptFd = -1);
     // The controller shuts down (settings written), then the guide sounds close.
     void Finish(ShutdownKind kind);
 
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<CMidiOutputs> outputs_;
     std::unique_ptr<CSharedMidiPort> port_;
     std::thread opener_;
+    std::atomic<bool> opened_{false};
     std::unique_ptr<CGuideSoundsOutput> soundOutput_;
     std::unique_ptr<CFilePlayer> player_;
     std::unique_ptr<IArranger> arranger_;

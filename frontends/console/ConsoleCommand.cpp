@@ -159,7 +159,10 @@ int ConsoleCommand(const std::string& programFolderOption, const std::string& mi
     frontend::CProgram program(frontend::ProgramSetup{
         programFolder, window, &speech, log.file, {}, [](std::function<void()> task) { task(); }, false});
     CGuideDlg& guide = program.Guide();
-    program.Start();
+    if (!program.Start(signals.ReadFd())) {
+        program.Finish(ShutdownKind::Signal);
+        return 0;
+    }
 
     CKeyReader keys(signals.ReadFd());
     ShutdownKind ending = ShutdownKind::Farewell;

@@ -81,8 +81,11 @@ int RunWindow(int argc, char** argv, const std::string& programFolder) {
 
     window.show();
     window.activateWindow();
-    program.Start();
-    window.exec();
+    if (program.Start(termination.ReadFd())) {
+        window.exec();
+    } else {
+        program.Finish(ShutdownKind::Signal);
+    }
     signalWatch.reset();
     program.Finish(ShutdownKind::Farewell);  // does nothing when the program already ended
     guide.SetEventNotifier({});

@@ -41,7 +41,8 @@ public:
         {
             std::unique_lock lock(mutex_);
             requests_.push_back(request);
-            released_.wait(lock, [&] { return !hold_ || stop.stop_requested(); });
+            // Woken by a release or by the stop request.
+            released_.wait(lock, stop, [&] { return !hold_; });
         }
         switch (mode) {
             case Mode::Fail: return Status::Failed(Report{"ZMQC", 0xFF010027, "パターンがありません。"});
@@ -72,7 +73,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::condition_variable released_;
+    std::condition_variable_any released_;
     std::vector<ArrangeRequest> requests_;
     bool hold_ = false;
 };
@@ -209,6 +210,14 @@ TEST_F(PlaybackTest, AFailureIsSpokenAndNothingStaleIsPlayed) {
         EXPECT_TRUE(Said(c.spoken));
         EXPECT_TRUE(midiLog->Bytes().empty());
     }
+}
+
+TEST_F(PlaybackTest, ExitWhileTheFileIsMadeAsksTheArrangementToStop) {
+    fakeArranger.Hold();  // released only by the stop request
+    Press("Space");
+    guide->Shutdown(ShutdownKind::Signal);
+    EXPECT_EQ(guide->Playback()->CurrentState(), CPlayback::State::Idle);
+    EXPECT_EQ(Last(), "プログラムを終了します。");
 }
 
 TEST_F(PlaybackTest, ExitDuringPlaybackStopsIt) {
