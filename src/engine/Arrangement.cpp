@@ -11,6 +11,7 @@
 #include "engine/ScoreList.h"
 #include "engine/SongInput.h"
 #include "engine/TrackSetup.h"
+#include "engine/TrackWriter.h"
 #include "engine/accompaniment/Accompaniment.h"
 #include "engine/bass/Bass.h"
 #include "engine/drums/Drums.h"
@@ -284,9 +285,14 @@ Result<Arrangement> Render(EngineState& state) {
     AppendMidiHeader(bytes, 1, static_cast<int32_t>(tracks.size()), kTicksPerQuarter);
     for (ChannelTrack& entry : tracks) {
         CMidiTrack& track = entry.track;
+        if (entry.channel >= 0) {
+            AppendNoteTrackChunk(track, bytes);
+            continue;
+        }
+        // The conductor carries the system-exclusive messages: GM System On goes first.
         track.ToEvents();
         track.SysExFirst();
-        if (entry.channel < 0) track.GmOnFirst();
+        track.GmOnFirst();
         Status written = track.SerializeTo(bytes);
         if (!written) return written;
     }
