@@ -282,6 +282,9 @@ Result<Arrangement> Render(EngineState& state) {
     if (repaired) state.reporter.Report(engine_error::kNoteCheckFailed);
 
     std::vector<uint8_t> bytes;
+    size_t events = 0;
+    for (const ChannelTrack& entry : tracks) events += static_cast<size_t>(entry.track.count());
+    bytes.reserve(events * 8 + 256);
     AppendMidiHeader(bytes, 1, static_cast<int32_t>(tracks.size()), kTicksPerQuarter);
     for (ChannelTrack& entry : tracks) {
         CMidiTrack& track = entry.track;
