@@ -11,6 +11,7 @@
 #include "engine/ScoreList.h"
 #include "engine/SongInput.h"
 #include "engine/TrackSetup.h"
+#include "engine/TrackWriter.h"
 #include "engine/accompaniment/Accompaniment.h"
 #include "engine/bass/Bass.h"
 #include "engine/drums/Drums.h"
@@ -281,12 +282,20 @@ Result<Arrangement> Render(EngineState& state) {
     if (repaired) state.reporter.Report(engine_error::kNoteCheckFailed);
 
     std::vector<uint8_t> bytes;
+    size_t events = 0;
+    for (const ChannelTrack& entry : tracks) events += static_cast<size_t>(entry.track.count());
+    bytes.reserve(events * 8 + 256);
     AppendMidiHeader(bytes, 1, static_cast<int32_t>(tracks.size()), kTicksPerQuarter);
     for (ChannelTrack& entry : tracks) {
         CMidiTrack& track = entry.track;
+        if (entry.channel >= 0) {
+            AppendNoteTrackChunk(track, bytes);
+            continue;
+        }
+        // The conductor carries the system-exclusive messages: GM System On goes first.
         track.ToEvents();
         track.SysExFirst();
-        if (entry.channel < 0) track.GmOnFirst();
+        track.GmOnFirst();
         Status written = track.SerializeTo(bytes);
         if (!written) return written;
     }

@@ -455,6 +455,7 @@ CMidiTrack CPartRenderer::Render(const ScoreList& list) {
     }
 
     std::stable_sort(events_.begin(), events_.end(), [](const PartEvent& x, const PartEvent& y) { return x.tick < y.tick; });
+    track.Reserve(static_cast<size_t>(track.count()) + events_.size() + 1);
     CNoteWriter out(track, channel_);
     for (const PartEvent& event : events_) {
         const int32_t delta = DeltaOf(event.tick - out.Time());

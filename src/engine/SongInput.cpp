@@ -12,6 +12,9 @@ constexpr int kLongestNote = 384;
 
 bool IsSkip(std::string_view name) { return name.substr(0, 4) == kChordSkip; }
 bool IsBeyondSong(std::string_view name) { return name.substr(0, 4) == kChordBeyondSong; }
+// A slash-chord interval is 0..11 semitones; anything else in a damaged file is a plain chord.
+int BassInterval(uint8_t stored) { return stored <= 11 ? stored : 0; }
+
 bool IsEmptyName(std::string_view name) { return name.empty() || name[0] == '\0' || static_cast<uint8_t>(name[0]) == 0xCD; }
 
 std::array<char, 2> BassDigits(int bass) {
@@ -107,7 +110,7 @@ void CConverter::Run() {
         if (IsSkip(name)) continue;
         const ChordCode code = ConvertChordName(name);
         if (code[0] != '\0') current_ = code;
-        currentBass_ = song_.FirstBass(t);
+        currentBass_ = BassInterval(song_.FirstBass(t));
         break;
     }
 
@@ -151,7 +154,7 @@ void CConverter::Run() {
             const bool useSecond = e == 1 && !triplet && !secondEmpty;
             const std::string& name = useSecond ? chord.secondName : chord.name;
             if (IsBeyondSong(name) || (e == 1 && IsBeyondSong(chord.secondName))) continue;
-            const int bassByte = (e == 0 || triplet) ? song_.FirstBass(t) : song_.SecondBass(t);
+            const int bassByte = BassInterval((e == 0 || triplet) ? song_.FirstBass(t) : song_.SecondBass(t));
             ChangeChord(name, bassByte);
 
             const SongEighth& cells = eighth[static_cast<size_t>(e)];

@@ -38,6 +38,21 @@ TEST(PatternTest, TheRhythmGridPlaysTonesOfTheSoundingChordOnItsSteps) {
     }
 }
 
+TEST(PatternTest, TheMysteryCaveGridPlaysItsBrokenChord) {
+    ArrangementJob job = JobFor(MakeSong({.measures = 2, .chordPerMeasure = {"C "}}), 6, 2);
+    job.accompanimentInstrument = 24;  // the style leaves its accompaniment to the song
+    CListSink sink;
+    const ReadBack read = ReadArrangement(ArrangeBytes(job, 4, sink));
+    ASSERT_NE(read.Channel(3), nullptr);
+    std::vector<std::tuple<int64_t, int, int>> firstMeasure;
+    for (const PlayedNote& n : read.Channel(3)->notes) {
+        if (n.tick < 384) firstMeasure.emplace_back(n.tick, n.note, n.duration);
+    }
+    // Root, third, root + 2, fifth - 2, third, fifth, nothing, fifth; then silence.
+    EXPECT_EQ(firstMeasure, (std::vector<std::tuple<int64_t, int, int>>{
+                                {0, 60, 15}, {24, 64, 15}, {48, 62, 15}, {72, 65, 15}, {96, 64, 15}, {120, 67, 15}, {168, 67, 15}}));
+}
+
 TEST(PatternTest, BassStartsEveryChordOnItsBassNote) {
     for (const uint32_t seed : {3u, 8u, 21u}) {
         CListSink sink;
