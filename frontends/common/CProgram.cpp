@@ -7,6 +7,8 @@
 #include "app/Folders.h"
 #include "app/GuideAdapters.h"
 #include "app/playback/CFilePlayer.h"
+#include "common/Files.h"
+#include "song/SongLibrary.h"
 #include "player/CMidiOut.h"
 #include "speech/CGuideSounds.h"
 #include "speech/CSpeechCommon.h"
@@ -71,8 +73,15 @@ CProgram::~CProgram() {
 }
 
 void CProgram::Start() {
+    // The library is filled before the user can open it; a user's own file is never replaced.
+    if (!setup_.shippedDataFolder.empty()) {
+        (void)InstallSongLibrary(JoinPath(setup_.shippedDataFolder, kSongLibraryFolder), setup_.programFolder);
+    }
     guide_->Initialize();
     guide_->DrainEvents();
+    if (!setup_.songFile.empty() && guide_->OpenSongPath(setup_.songFile)) {
+        guide_->SpeakText(FileNameOfPath(setup_.songFile) + "を読み込みました。");
+    }
     if (opener_.joinable()) opener_.join();
     sounds_->OpenOutput(std::make_unique<CMidiOut>(port_->Lease()));
     guide_->SendInstruments();

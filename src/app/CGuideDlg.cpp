@@ -242,7 +242,11 @@ void CGuideDlg::Shutdown(ShutdownKind kind) {
     if (shutDown_) return;
     shutDown_ = true;
     if (playback_) playback_->Stop(false);
-    if (export_) export_->Cancel();
+    if (export_) {
+        // A file the user asked for is finished unless the session is ending.
+        export_->Finish(kind == ShutdownKind::Signal);
+        DrainEvents();
+    }
     SpeakText("プログラムを終了します。");
     if (kind == ShutdownKind::Farewell && sleep_) sleep_(std::chrono::milliseconds(3000));
     if (settingsFile_) {

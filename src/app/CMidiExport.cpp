@@ -4,20 +4,8 @@
 
 namespace tonkura {
 
-CMidiExport::CMidiExport(CGuideDlg& guide, IArranger& arranger)
-    : guide_(guide), worker_(arranger, [this](uint32_t) {
-          // Called on the worker thread: the event queue and the report channel are safe here.
-          const Status arranged = worker_.Result();
-          if (arranged) {
-              guide_.PostEvent({ControllerEventKind::MidiSaved, 0, 0});
-          } else {
-              ReportError(arranged.report());
-          }
-      }) {}
-
-CMidiExport::~CMidiExport() { worker_.Cancel(); }
-
 void CMidiExport::Start(const std::string& path) {
+    Finish(false);
     const CSongData& song = guide_.Song();
     const SongAttributes& a = song.attributes();
     ArrangeRequest request;
@@ -30,7 +18,21 @@ void CMidiExport::Start(const std::string& path) {
     request.subAccompanimentInstrument = a.subAccompanimentInstrument;
     request.tempo = a.tempo;
     request.outputPath = path;
-    worker_.Start(std::move(request), 0);
+    thread_ = std::jthread([this, job = std::move(request)](std::stop_token stop) {
+        // The event queue and the report channel may be used from this thread.
+        const Status arranged = arranger_.Arrange(job, stop);
+        if (arranged) {
+            guide_.PostEvent({ControllerEventKind::MidiSaved, 0, 0});
+        } else {
+            ReportError(arranged.report());
+        }
+    });
+}
+
+void CMidiExport::Finish(bool stop) {
+    if (!thread_.joinable()) return;
+    if (stop) thread_.request_stop();
+    thread_.join();
 }
 
 }  // namespace tonkura

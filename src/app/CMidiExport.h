@@ -1,8 +1,9 @@
 #pragma once
 
 #include <string>
+#include <thread>
 
-#include "app/playback/CArrangementWorker.h"
+#include "app/playback/IArranger.h"
 
 namespace tonkura {
 
@@ -12,18 +13,20 @@ class CGuideDlg;
 // sentence comes only once the file is written; a failure's report is spoken instead.
 class CMidiExport {
 public:
-    CMidiExport(CGuideDlg& guide, IArranger& arranger);
-    ~CMidiExport();
+    CMidiExport(CGuideDlg& guide, IArranger& arranger) : guide_(guide), arranger_(arranger) {}
+    ~CMidiExport() { Finish(true); }
     CMidiExport(const CMidiExport&) = delete;
     CMidiExport& operator=(const CMidiExport&) = delete;
 
+    // An export still running is finished first.
     void Start(const std::string& path);
-    // Stops a running arrangement and waits for it (shutdown).
-    void Cancel() { worker_.Cancel(); }
+    // Waits for a running export; with stop, asks it to stop first (the session ending).
+    void Finish(bool stop);
 
 private:
     CGuideDlg& guide_;
-    CArrangementWorker worker_;
+    IArranger& arranger_;
+    std::jthread thread_;
 };
 
 }  // namespace tonkura
