@@ -20,7 +20,7 @@
 
 namespace tonkura::cli {
 
-int ConsoleCommand(const std::string& programFolder, const std::string& midiLog);
+int ConsoleCommand(const std::string& programFolder, const std::string& midiLog, const std::string& songFile);
 
 namespace {
 
