@@ -11,8 +11,8 @@ void AddMidiCommand(CLI::App& command, int& exitCode);
 void AddPlayCommand(CLI::App& command, int& exitCode);
 void AddSayCommand(CLI::App& command, int& exitCode);
 void AddDevicesCommand(CLI::App& command, int& exitCode);
-int ConsoleCommand(const std::string& programFolder, const std::string& midiLog);
-int WindowCommand(const std::string& programFolder);
+int ConsoleCommand(const std::string& programFolder, const std::string& midiLog, const std::string& songFile);
+int WindowCommand(const std::string& programFolder, const std::string& songFile);
 int ImportCommand(const Arguments& arguments);
 int ArrangeCommand(const Arguments& arguments);
 int LibraryCommand(const Arguments& arguments);
@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     app.add_flag("--window", window, "the program's window (the default)");
     app.add_option("--program-folder", programFolder, "where setup.ini, shortcut.dat and temp.mid live");
     app.add_option("--midi-log", midiLog, "with --console: every MIDI message sent, with its time");
+    std::string songFile;
+    app.add_option("SONG", songFile, "a song file (.mwd) to open at start-up");
 
     int exitCode = 0;
     for (const Subcommand& subcommand : kSubcommands) {
@@ -77,8 +79,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (app.get_subcommands().empty()) {
-        return console && !window ? tonkura::cli::ConsoleCommand(programFolder, midiLog)
-                       : tonkura::cli::WindowCommand(programFolder);
+        return console && !window ? tonkura::cli::ConsoleCommand(programFolder, midiLog, songFile)
+                       : tonkura::cli::WindowCommand(programFolder, songFile);
     }
     return exitCode;
 }

@@ -9,6 +9,8 @@
 #include "app/Folders.h"
 #include "app/GuideAdapters.h"
 #include "app/playback/CFilePlayer.h"
+#include "common/Files.h"
+#include "song/SongLibrary.h"
 #include "player/CMidiOut.h"
 #include "speech/CGuideSounds.h"
 #include "speech/CSpeechCommon.h"
@@ -75,8 +77,17 @@ CProgram::~CProgram() {
 }
 
 bool CProgram::Start(int interruptFd) {
+    // The library is filled before the user can open it; a user's own file is never replaced.
+    if (!setup_.shippedDataFolder.empty()) {
+        const Result<int> installed =
+            InstallSongLibrary(JoinPath(setup_.shippedDataFolder, kSongLibraryFolder), setup_.programFolder);
+        if (!installed) ReportError(installed.report());
+    }
     guide_->Initialize();
     guide_->DrainEvents();
+    if (!setup_.songFile.empty() && guide_->OpenSongPath(setup_.songFile)) {
+        guide_->SpeakText(FileNameOfPath(setup_.songFile) + "を読み込みました。");
+    }
     while (!opened_) {
         pollfd watch{interruptFd, POLLIN, 0};
         if (::poll(&watch, interruptFd >= 0 ? 1 : 0, 20) > 0 && (watch.revents & POLLIN) != 0) return false;

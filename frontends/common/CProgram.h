@@ -39,6 +39,10 @@ struct ProgramSetup {
     std::function<void(std::function<void()>)> runOnWindowThread;
     // Navigation beeps on the audio output.
     bool beeps = false;
+    // Data shipped with the program (the song library's source); empty: none.
+    std::string shippedDataFolder;
+    // A song file named on the command line, opened at start-up; empty: a new song.
+    std::string songFile;
 };
 
 // The program's object graph, built in one place for every front end: voice, guide

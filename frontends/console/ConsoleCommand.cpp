@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -137,7 +138,8 @@ private:
 
 }  // namespace
 
-int ConsoleCommand(const std::string& programFolderOption, const std::string& midiLogPath) {
+int ConsoleCommand(const std::string& programFolderOption, const std::string& midiLogPath,
+                   const std::string& songFile) {
     std::string programFolder = programFolderOption.empty() ? DefaultProgramFolder() : programFolderOption;
     if (!EnsureFolder(programFolder)) {
         std::fprintf(stderr, "tonkura: cannot create the program folder %s\n", programFolder.c_str());
@@ -156,8 +158,11 @@ int ConsoleCommand(const std::string& programFolderOption, const std::string& mi
     CConsoleWindow window;
     CConsoleSpeech speech;
     // No farewell wait: the text is on the screen at once. Message boxes are lines too.
-    frontend::CProgram program(frontend::ProgramSetup{
-        programFolder, window, &speech, log.file, {}, [](std::function<void()> task) { task(); }, false});
+    std::error_code error;
+    const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    frontend::CProgram program(frontend::ProgramSetup{programFolder, window, &speech, log.file, {},
+                                                      [](std::function<void()> task) { task(); }, false,
+                                                      ShippedDataFolder(executable), songFile});
     CGuideDlg& guide = program.Guide();
     if (!program.Start(signals.ReadFd())) {
         program.Finish(ShutdownKind::Signal);

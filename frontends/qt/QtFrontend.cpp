@@ -20,7 +20,7 @@
 
 namespace tonkura::cli {
 
-int ConsoleCommand(const std::string& programFolder, const std::string& midiLog);
+int ConsoleCommand(const std::string& programFolder, const std::string& midiLog, const std::string& songFile);
 
 namespace {
 
@@ -44,7 +44,7 @@ void WaitShowing(std::chrono::milliseconds time) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-int RunWindow(int argc, char** argv, const std::string& programFolder) {
+int RunWindow(int argc, char** argv, const std::string& programFolder, const std::string& songFile) {
     frontend::CTerminationSignals termination;
     QApplication application(argc, argv);
     const std::string shipped = ShippedDataFolder(QApplication::applicationFilePath().toStdString());
@@ -53,7 +53,8 @@ int RunWindow(int argc, char** argv, const std::string& programFolder) {
     // Timer failures may be spoken from the timer thread: the window speaks them on its own.
     frontend::CProgram program(frontend::ProgramSetup{
         programFolder, window, nullptr, nullptr, WaitShowing,
-        [&window](std::function<void()> task) { QMetaObject::invokeMethod(&window, std::move(task)); }, true});
+        [&window](std::function<void()> task) { QMetaObject::invokeMethod(&window, std::move(task)); }, true,
+        shipped, songFile});
     CGuideDlg& guide = program.Guide();
     window.Attach(guide);
 
@@ -95,10 +96,10 @@ int RunWindow(int argc, char** argv, const std::string& programFolder) {
 
 }  // namespace
 
-int WindowCommand(const std::string& programFolderOption) {
+int WindowCommand(const std::string& programFolderOption, const std::string& songFile) {
     if (!DisplayAvailable()) {
         std::fprintf(stderr, "tonkura: 画面がないため、コンソールで動かします。\n");
-        return ConsoleCommand(programFolderOption, {});
+        return ConsoleCommand(programFolderOption, {}, songFile);
     }
     const std::string programFolder = programFolderOption.empty() ? DefaultProgramFolder() : programFolderOption;
     if (!EnsureFolder(programFolder)) {
@@ -107,7 +108,7 @@ int WindowCommand(const std::string& programFolderOption) {
     }
     static char name[] = "tonkura";
     char* argv[] = {name, nullptr};
-    return RunWindow(1, argv, programFolder);
+    return RunWindow(1, argv, programFolder, songFile);
 }
 
 }  // namespace tonkura::cli

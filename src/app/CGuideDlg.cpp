@@ -8,6 +8,7 @@
 #include "app/TextJoin.h"
 #include "app/commands/CommandGroups.h"
 #include "app/commands/Position.h"
+#include "app/CMidiExport.h"
 #include "app/modes/CMenuMode.h"
 #include "app/modes/CNormalMode.h"
 #include "app/modes/CPassThroughMode.h"
@@ -16,6 +17,8 @@
 #include "common/Files.h"
 #include "common/GeneralErrors.h"
 #include "speech/CSharedText.h"
+#include "song/SongFile.h"
+#include "styles/StyleInstruments.h"
 #include "styles/StyleNames.h"
 
 namespace tonkura {
@@ -80,6 +83,7 @@ CGuideDlg::CGuideDlg(GuideDlgSetup setup)
         playback_ = std::make_unique<CPlayback>(*this, *setup.arranger, *setup.player);
     }
     RegisterPlaybackCommands(registry_, *this, playback_.get());
+    if (setup.arranger != nullptr) export_ = std::make_unique<CMidiExport>(*this, *setup.arranger);
 }
 
 CGuideDlg::~CGuideDlg() { Shutdown(); }
@@ -238,6 +242,11 @@ void CGuideDlg::Shutdown(ShutdownKind kind) {
     if (shutDown_) return;
     shutDown_ = true;
     if (playback_) playback_->Stop(false);
+    if (export_) {
+        // A file the user asked for is finished unless the session is ending.
+        export_->Finish(kind == ShutdownKind::Signal);
+        DrainEvents();
+    }
     SpeakText("プログラムを終了します。");
     if (kind == ShutdownKind::Farewell && sleep_) sleep_(std::chrono::milliseconds(3000));
     if (settingsFile_) {
@@ -350,6 +359,41 @@ void CGuideDlg::NewSong(int beats) {
     attributes.subAccompanimentInstrument = kFirstStyleInstruments.subAccompaniment;
     song_ = std::move(fresh);
     row_ = 0;
+}
+
+void CGuideDlg::ReplaceSong(CSongData song) {
+    song_ = std::move(song);
+    row_ = 0;
+    rangeStart_ = rangeEnd_ = -1;
+    SendInstruments();
+}
+
+bool CGuideDlg::OpenSongPath(const std::string& path) {
+    // Checked first: a missing file would otherwise open as a new empty song.
+    if (!FileExists(path)) {
+        SpeakText(FileNameOfPath(path) + "が見つからないので読み込めませんでした。");
+        return false;
+    }
+    Result<CSongData> opened = OpenSongFile(path, 4, 4, 0);
+    if (!opened) {
+        // The reason follows through the error channel.
+        SpeakText(FileNameOfPath(path) + "を読み込めませんでした。");
+        return false;
+    }
+    CSongData& song = opened.value();
+    SongAttributes& a = song.attributes();
+    const StyleInstruments instruments = StyleInstrumentsOf(a.category, a.style);
+    if (a.songInstrument == 0 && a.soloInstrument == 0) {
+        a.songInstrument = instruments.melody;
+        a.soloInstrument = instruments.melody;
+    }
+    if (a.accompanimentInstrument == 0 && a.subAccompanimentInstrument == 0) {
+        a.accompanimentInstrument = instruments.accompaniment;
+        a.subAccompanimentInstrument = instruments.subAccompaniment;
+    }
+    ReplaceSong(std::move(song));
+    songPath_ = path;
+    return true;
 }
 
 int CGuideDlg::RowCount() const { return RowsOf(song_); }

@@ -25,6 +25,7 @@ namespace tonkura {
 
 class CSharedText;
 class CPersistentBlock;
+class CMidiExport;
 class CPlayback;
 class IArranger;
 class ISongPlayer;
@@ -146,6 +147,16 @@ public:
     [[nodiscard]] const std::string& CurrentSongPath() const { return songPath_; }
     [[nodiscard]] const std::string& ProgramFolder() const { return programFolder_; }
     [[nodiscard]] CPlayback* Playback() { return playback_.get(); }
+    // The MIDI export; none without an arranger.
+    [[nodiscard]] CMidiExport* Export() { return export_.get(); }
+
+    // --- songs in and out
+    // The song becomes the current one at row 0, its instruments sent to the guide sounds.
+    void ReplaceSong(CSongData song);
+    void SetCurrentSongPath(std::string path) { songPath_ = std::move(path); }
+    // Opens the song file as the current song (the start-up argument); false, with the
+    // reason spoken, when it cannot be opened, and the song stays as it was.
+    bool OpenSongPath(const std::string& path);
 
 private:
     // start-up pieces
@@ -175,6 +186,7 @@ private:
     CCommandRegistry registry_;
     CKeyModeStack modes_;
     std::unique_ptr<CPlayback> playback_;
+    std::unique_ptr<CMidiExport> export_;
     CSongData song_;
     int row_ = 0;
     int rangeStart_ = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -100,3 +101,68 @@ TEST(ConsoleTest, ATerminationSignalEndsTheProgramAsTheExitKeyDoes) {
 
 }  // namespace
 }  // namespace tonkura
+
+namespace tonkura {
+namespace {
+
+// The program on the console with its documents folder inside the test's folder.
+std::string RunConsoleWith(const test::CTemporaryFolder& folder, const std::string& input, const std::string& song) {
+    folder.Write("input.txt", std::vector<uint8_t>(input.begin(), input.end()));
+    const std::string command = "HOME=" + folder.Path() + " XDG_DOCUMENTS_DIR=" + folder.File("docs") + " " +
+                                std::string(TONKURA_BINARY) + " --console --program-folder " +
+                                folder.File("program") + " " + song + " <" + folder.File("input.txt") + " 2>/dev/null";
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+    EXPECT_EQ(::pclose(pipe), 0);
+    return out;
+}
+
+std::string LineStarting(const std::vector<std::string>& lines, const std::string& start) {
+    for (const std::string& line : lines) {
+        if (line.rfind(start, 0) == 0) return line;
+    }
+    return {};
+}
+
+TEST(ConsoleFilesTest, ASavedSongOpensFromTheCommandLineAndTheLibraryIsInstalled) {
+    test::CTemporaryFolder folder;
+    std::filesystem::create_directories(folder.File("docs"));
+    const std::vector<std::string> first =
+        Lines(RunConsoleWith(folder, "Ctrl+T Ctrl+T Ctrl+Alt+S Ctrl+I Ctrl+S S O N G 1 Enter Ctrl+Q\n", ""));
+    const std::string info = LineStarting(first, "タイトル");
+    EXPECT_EQ(info, "タイトル「名称未設定」拍子「よんぶんの4」テンポ「118BPM」小節数「4」");
+    EXPECT_NE(LineStarting(first, "SONG1を保存しました。"), "");
+    const std::string saved = folder.File("docs/SONG1.mwd");
+    ASSERT_TRUE(FileExists(saved));
+    // The shipped library is in the program folder after the first start.
+    EXPECT_GE(ListFiles(folder.File("program/Archive"), "*.mwd").size(), 12u);
+
+    const std::vector<std::string> second = Lines(RunConsoleWith(folder, "Ctrl+I Ctrl+Q\n", saved));
+    EXPECT_NE(LineStarting(second, "SONG1.mwdを読み込みました。"), "");
+    EXPECT_EQ(LineStarting(second, "タイトル"), info);
+
+    // A library song by the chooser, then a real MIDI file's channel 1 imported and exported.
+    const std::string midi = "/usr/share/games/openttd/baseset/openmsx/chemistry_lab.mid";
+    if (!FileExists(midi)) GTEST_SKIP() << "no " << midi;
+    std::filesystem::copy_file(midi, folder.File("docs/lab.mid"));
+    const std::vector<std::string> third =
+        Lines(RunConsoleWith(folder, "Ctrl+A Up Enter Ctrl+M Enter Ctrl+X L A B Enter\n", ""));
+    EXPECT_NE(LineStarting(third, "ライブラリからMWDファイルを読み込みます。"), "");
+    EXPECT_NE(LineStarting(third, "lab.midを読み込みました。"), "");
+    // The end of the input waits for the export before the program ends. Saved is said
+    // exactly when the file is there, and then midicsv reads it.
+    const bool saidSaved = !LineStarting(third, "MIDIファイルを保存しました。").empty();
+    ASSERT_EQ(saidSaved, FileExists(folder.File("docs/LAB.mid")));
+    if (!saidSaved) return;  // an arranger that refuses says why instead
+    const std::string csv = folder.File("lab.csv");
+    ASSERT_EQ(std::system(("midicsv " + folder.File("docs/LAB.mid") + " " + csv).c_str()), 0);
+    const std::vector<uint8_t> text = folder.Read("lab.csv");
+    EXPECT_NE(std::string(text.begin(), text.end()).find("Note_on_c"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tonkura
+

@@ -1,15 +1,71 @@
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/CCommandRegistry.h"
 #include "app/CGuideDlg.h"
 #include "app/commands/CommandGroups.h"
+#include "app/commands/FileActions.h"
+#include "app/modes/CMidiChooserMode.h"
+#include "app/modes/CNameEntryMode.h"
+#include "app/modes/CSongChooserMode.h"
+#include "common/Files.h"
+#include "song/SongLibrary.h"
 
 namespace tonkura {
+namespace {
+
+void OpenSong(CGuideDlg& guide, bool library) {
+    const std::string folder =
+        library ? JoinPath(guide.ProgramFolder(), kSongLibraryFolder) : guide.Settings().dataFolder;
+    std::vector<std::string> names = ListSongFiles(folder);
+    if (names.empty()) {
+        guide.SpeakText(folder + "のフォルダの中にMWDファイルがありません。");
+        return;
+    }
+    auto chooser = std::make_unique<CSongChooserMode>(guide, folder, std::move(names), library);
+    CSongChooserMode& opened = *chooser;
+    guide.Modes().Push(std::move(chooser));
+    opened.Open();
+}
+
+void EnterName(CGuideDlg& guide, CNameEntryMode::Kind kind) {
+    auto entry = std::make_unique<CNameEntryMode>(guide, guide.Settings().dataFolder, kind);
+    CNameEntryMode& opened = *entry;
+    guide.Modes().Push(std::move(entry));
+    opened.Open();
+}
+
+void SaveSong(CGuideDlg& guide) {
+    const std::string path = guide.CurrentSongPath();
+    if (SaveSongTo(guide, path, path)) guide.SpeakText(path + "にファイルを保存しました。");
+}
+
+void ImportMidi(CGuideDlg& guide) {
+    const std::string folder = guide.Settings().dataFolder;
+    // The extension in any case, as files from other systems come.
+    std::vector<std::string> names = ListFiles(folder, "*.[mM][iI][dD]");
+    if (names.empty()) {
+        guide.SpeakText(folder + "のフォルダの中にミディファイルがありません。");
+        return;
+    }
+    auto chooser = std::make_unique<CMidiChooserMode>(guide, folder, std::move(names));
+    CMidiChooserMode& opened = *chooser;
+    guide.Modes().Push(std::move(chooser));
+    opened.Open();
+}
+
+}  // namespace
 
 void RegisterFileCommands(CCommandRegistry& registry, CGuideDlg& guide) {
     registry.Add(257, [&guide](uint32_t) { guide.NewSong(4); });
     registry.Add(338, [&guide](uint32_t) { guide.NewSong(3); });
-    for (const uint32_t id : {258u, 259u, 260u, 261u, 266u, 337u}) {
-        registry.Add(id, [&guide](uint32_t) { SpeakNotYet(guide); });
-    }
+    registry.Add(258, [&guide](uint32_t) { OpenSong(guide, false); });
+    registry.Add(259, [&guide](uint32_t) { OpenSong(guide, true); });
+    registry.Add(260, [&guide](uint32_t) { EnterName(guide, CNameEntryMode::Kind::Song); });
+    registry.Add(261, [&guide](uint32_t) { SaveSong(guide); });
+    registry.Add(266, [&guide](uint32_t) { ImportMidi(guide); });
+    registry.Add(337, [&guide](uint32_t) { EnterName(guide, CNameEntryMode::Kind::Midi); });
 }
 
 }  // namespace tonkura

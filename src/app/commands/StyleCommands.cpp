@@ -1,13 +1,98 @@
+#include <algorithm>
+#include <string>
+
 #include "app/CCommandRegistry.h"
 #include "app/CGuideDlg.h"
+#include "app/InstrumentNames.h"
 #include "app/commands/CommandGroups.h"
+#include "styles/StyleInstruments.h"
 
 namespace tonkura {
+namespace {
+
+constexpr int kLastCategory = kStyleCategoryCount - 1;
+constexpr int kLastSlot = kStyleSlotCount - 1;
+constexpr int kPartOffInstrument = 256;
+
+enum Part { kMelody = 0, kSolo, kAccompaniment, kSubAccompaniment };
+// The channels of the arranged song, so an audition sounds as the part will.
+constexpr int kAuditionChannel[] = {1, 15, 3, 7};
+
+int32_t& InstrumentOf(SongAttributes& attributes, Part part) {
+    switch (part) {
+        case kMelody: return attributes.songInstrument;
+        case kSolo: return attributes.soloInstrument;
+        case kAccompaniment: return attributes.accompanimentInstrument;
+        case kSubAccompaniment: break;
+    }
+    return attributes.subAccompanimentInstrument;
+}
+
+void AnnounceStyle(CGuideDlg& guide) {
+    SongAttributes& a = guide.Song().attributes();
+    const StyleInstruments instruments = StyleInstrumentsOf(a.category, a.style);
+    a.songInstrument = instruments.melody;
+    a.soloInstrument = instruments.melody;
+    a.accompanimentInstrument = instruments.accompaniment;
+    a.subAccompanimentInstrument = instruments.subAccompaniment;
+    std::string text = "ソロ楽器 " + std::string(InstrumentName(a.soloInstrument)) + " 歌楽器 " +
+                       std::string(InstrumentName(a.songInstrument)) + " ";
+    if (a.accompanimentInstrument != kPartOffInstrument) {
+        text += "伴奏楽器 " + std::string(InstrumentName(a.accompanimentInstrument));
+    }
+    if (a.subAccompanimentInstrument != kPartOffInstrument) {
+        text += "副伴奏楽器 " + std::string(InstrumentName(a.subAccompanimentInstrument));
+    }
+    guide.SpeakText("カテゴリ " + std::string(CategoryName(a.category)) + " スタイル " +
+                    std::string(StyleName(a.category, a.style)) + " " + text);
+    guide.SendInstruments();
+}
+
+void ChangeCategory(CGuideDlg& guide, int step) {
+    SongAttributes& a = guide.Song().attributes();
+    int category = a.category + step;
+    if (category > kLastCategory) category = 0;
+    if (category < 0) category = kLastCategory;
+    a.category = category;
+    a.style = FirstStyleSlot(category);
+    AnnounceStyle(guide);
+}
+
+void ChangeStyle(CGuideDlg& guide, int step) {
+    SongAttributes& a = guide.Song().attributes();
+    // A song file may carry a category outside the catalogue: it comes back to the first.
+    if (CategoryName(a.category).empty()) a.category = 0;
+    int slot = std::clamp(static_cast<int>(a.style), 1, kLastSlot);
+    // Every category holds at least one style, so this ends within one round.
+    for (int tries = 0; tries < kLastSlot; ++tries) {
+        slot += step;
+        if (slot > kLastSlot) slot = 1;
+        if (slot < 1) slot = kLastSlot;
+        if (!StyleName(a.category, slot).empty()) break;
+    }
+    a.style = slot;
+    AnnounceStyle(guide);
+}
+
+void ChangeInstrument(CGuideDlg& guide, Part part, int step) {
+    int32_t& instrument = InstrumentOf(guide.Song().attributes(), part);
+    instrument = instrument == kPartOffInstrument ? 127 : std::clamp(instrument + step, 0, 127);
+    guide.SpeakText(InstrumentName(instrument));
+    guide.Sounds().AuditionInstrument(instrument, kAuditionChannel[part]);
+}
+
+}  // namespace
 
 void RegisterStyleCommands(CCommandRegistry& registry, CGuideDlg& guide) {
-    const auto notYet = [&guide](uint32_t) { SpeakNotYet(guide); };
-    for (const uint32_t id : {264u, 265u, 267u, 268u}) registry.Add(id, notYet);
-    registry.AddRange(513, 520, notYet);
+    registry.Add(264, [&guide](uint32_t) { ChangeCategory(guide, 1); });
+    registry.Add(267, [&guide](uint32_t) { ChangeCategory(guide, -1); });
+    registry.Add(265, [&guide](uint32_t) { ChangeStyle(guide, 1); });
+    registry.Add(268, [&guide](uint32_t) { ChangeStyle(guide, -1); });
+    // 513/514 melody, 515/516 solo, 517/518 accompaniment, 519/520 sub-accompaniment.
+    registry.AddRange(513, 520, [&guide](uint32_t id) {
+        const auto offset = static_cast<int>(id - 513);
+        ChangeInstrument(guide, static_cast<Part>(offset / 2), offset % 2 == 0 ? 1 : -1);
+    });
 }
 
 }  // namespace tonkura

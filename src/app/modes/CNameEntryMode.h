@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "app/modes/IKeyMode.h"
+
+namespace tonkura {
+
+class CGuideDlg;
+
+// A file name typed a letter at a time, each letter spoken: letters (always upper case)
+// and digits only, at most kMaxNameLength of them. Enter saves the song (or exports the
+// MIDI file) under the name in the data folder; an existing file is replaced only with
+// Ctrl+Enter. Esc cancels.
+class CNameEntryMode final : public IKeyMode {
+public:
+    enum class Kind { Song, Midi };
+    static constexpr size_t kMaxNameLength = 64;
+
+    CNameEntryMode(CGuideDlg& guide, std::string folder, Kind kind);
+    void Open();
+    bool OnKey(const KeyPress& key, CKeyModeStack& modes) override;
+
+    [[nodiscard]] const std::string& Name() const { return name_; }
+
+private:
+    void Finish(CKeyModeStack& modes, bool overwrite);
+
+    CGuideDlg& guide_;
+    std::string folder_;
+    Kind kind_;
+    std::string name_;
+};
+
+}  // namespace tonkura
