@@ -136,14 +136,16 @@ void Busy(PatternContext& context, CFigure& figure, const ChordSpan& span, int64
 }
 
 // The chord member (root, bass, third, fifth, extension) nearest to a pitch, compared by
-// pitch class within -5..+6 semitones; 0 when the chord has none.
-int NearestMember(const ChordSpan& span, int pitch) {
+// pitch class within -5..+6 semitones, the first found on a tie; never `excluded` (so the
+// tremolo's second note differs from its first); 0 when the chord has none.
+int NearestMember(const ChordSpan& span, int pitch, int excluded = -1) {
     int best = 0;
     int bestDistance = 99;
     for (const int member : {span.root, span.bass, span.third, span.fifth, span.extension}) {
         if (member == 0) continue;
         int distance = ((member - pitch) % 12 + 12) % 12;
         if (distance > 6) distance -= 12;
+        if (pitch + distance == excluded) continue;
         if (std::abs(distance) < std::abs(bestDistance)) {
             bestDistance = distance;
             best = pitch + distance;
@@ -164,7 +166,7 @@ void Tremolo(PatternContext& context, CFigure& figure) {
         int first = NearestMember(span, previous == 0 ? span.root : previous);
         if (first > firstRoot + 12) first -= 12;
         if (first < firstRoot - 12) first += 12;
-        const int second = NearestMember(span, first + 2);
+        const int second = NearestMember(span, first + 2, first);
         previous = first;
         const int64_t end = start + span.length;
         for (int i = 0; i * step < span.length; ++i) {
