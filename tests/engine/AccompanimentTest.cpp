@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -171,7 +172,11 @@ TEST(AccompanimentTest, EveryPatternFitsTheChordsAndStaysInsideTheSong) {
                     EXPECT_TRUE(played.notes.empty()) << where;
                 }
                 int fitting = 0;
+                std::map<int, int64_t> soundsUntil;  // per key
                 for (const PlayedNote& note : played.notes) {
+                    EXPECT_GE(note.tick, soundsUntil[note.note]) << where << ": key " << note.note << " struck again at "
+                                                                 << note.tick << " while it sounds";
+                    soundsUntil[note.note] = note.tick + note.duration;
                     ASSERT_GE(note.duration, 1) << where << " at " << note.tick;
                     ASSERT_LE(note.tick + note.duration, played.End()) << where << " at " << note.tick;
                     const size_t chord = played.ChordAt(note.tick);
@@ -384,6 +389,33 @@ TEST(AccompanimentTest, EveryNumberArrangesWithSoundOnBothChannels) {
             // The style's grid for channel 7 (block 1) is empty, so 47 is silent there.
             const bool silent = pattern == 18 || pattern == 48 || (pattern == 47 && channel == 7);
             EXPECT_EQ(track->notes.empty(), silent) << pattern << " on " << channel;
+        }
+    }
+}
+
+TEST(AccompanimentTest, ListingNamesEveryAccompanimentNumber) {
+    const std::string command = std::string(TONKURA_BINARY) + " arrange --list-patterns";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+    EXPECT_EQ(::pclose(pipe), 0);
+    const size_t accompaniment = out.find("accompaniment:\n");
+    const size_t bass = out.find("bass:\n");
+    ASSERT_NE(accompaniment, std::string::npos);
+    ASSERT_NE(bass, std::string::npos);
+    ASSERT_NE(out.find("drums:\n"), std::string::npos);
+    const std::string section = out.substr(accompaniment, bass - accompaniment);
+    for (int pattern = 1; pattern <= 61; ++pattern) {
+        char line[16];
+        std::snprintf(line, sizeof line, "\n  %2d  ", pattern);
+        const size_t at = section.find(line);
+        EXPECT_EQ(at == std::string::npos, pattern == 48) << pattern;
+        // Each listed number says what it plays.
+        if (at != std::string::npos) {
+            EXPECT_NE(section[at + 6], '\n') << pattern;
         }
     }
 }

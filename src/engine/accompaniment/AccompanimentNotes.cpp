@@ -5,7 +5,7 @@ namespace {
 
 constexpr PatternNote kNotes[] = {
     {1, "broken chord on eighths through root, third, fifth and top with a passing sixth"},
-    {2, "two voices, fifth and third above the low root, on half beats or beats"},
+    {2, "two voices, fifth and third above the low root, on half beats or beats; as 1 when sparse"},
     {3, "broken chord on eighths or triplet eighths"},
     {4, "block chords of third, fifth and top leading from chord to chord, with broken runs"},
     {5, "sixteenth chord chops, or a shuffle comp with triplet feel"},

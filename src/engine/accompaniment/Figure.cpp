@@ -1,6 +1,7 @@
 #include "engine/accompaniment/Figure.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tonkura {
 
@@ -32,8 +33,25 @@ void CFigure::Control(int64_t tick, int controller, int value) {
 
 void CFigure::Write() {
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.tick < b.tick; });
+    // A key struck again while it still sounds: the earlier note ends where the new one
+    // starts (a synth cannot tell which of two notes of one key a note-off ends), and a
+    // second stroke of a key at the same tick is dropped.
+    std::array<Item*, 128> sounding{};
+    for (Item& item : items_) {
+        if (item.kind == Kind::Control) continue;
+        Item*& previous = sounding[static_cast<size_t>(item.note)];
+        if (previous != nullptr && previous->tick + previous->length > item.tick) {
+            if (previous->tick == item.tick) {
+                item.velocity = 0;
+                continue;
+            }
+            previous->length = static_cast<int>(item.tick - previous->tick);
+        }
+        previous = &item;
+    }
     CNoteWriter& out = context_.out;
     for (const Item& item : items_) {
+        if (item.kind != Kind::Control && item.velocity == 0) continue;
         switch (item.kind) {
             case Kind::Note: out.NoteAt(item.tick, item.note, item.velocity, item.length); break;
             case Kind::Scooped: out.ScoopedNoteAt(item.tick, item.note, item.velocity, item.length, 6); break;
