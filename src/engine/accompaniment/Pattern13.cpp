@@ -1,31 +1,39 @@
 #include "engine/EngineErrors.h"
 #include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/accompaniment/Figure.h"
+#include "engine/accompaniment/ChordGrid.h"
 
 namespace tonkura {
+namespace {
 
-// Picked arpeggios: triplet eighths up the chord with triplet feel; in 4/4 eighths that
-// answer the bass with drawn chord tones; in 3/4 a waltz line of six eighths a measure.
+// Triplet eighths up the chord from the low root.
+constexpr ChordHit kTriplet[] = {{0, 'R', -12, 64, 30}, {32, '3', 0, 64, 30}, {64, '5', 0, 64, 30}};
+// 3/4: a waltz line of six eighths a measure.
+constexpr ChordHit kWaltz[] = {
+    {0, 'R', -12, 64, 47}, {48, '5', 0, 64, 47},  {96, 'T', 0, 64, 47},
+    {144, '3', 0, 64, 47}, {192, '5', 0, 64, 47}, {240, '3', 0, 64, 47},
+};
+
+}  // namespace
+
+// Picked arpeggios: triplet eighths with triplet feel; in 3/4 a waltz line; in 4/4 eighths
+// that answer the low root and fifth with drawn chord tones.
 void PlayAccompaniment13(PatternContext& context) {
-    const bool triplet = context.Triplet();
+    if (context.Triplet()) {
+        PlayChordGrid(context, {96, kTriplet});
+        return;
+    }
     int timeClass = context.TimeClass();
-    if (!triplet && timeClass != 0 && timeClass != 1) {
+    if (timeClass != 0 && timeClass != 1) {
         context.Report(engine_error::kImpossibleMeter);
         timeClass = 0;
+    }
+    if (timeClass == 1) {
+        PlayChordGrid(context, {288, kWaltz});
+        return;
     }
     CFigure figure(context);
     ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
         const int64_t end = start + span.length;
-        if (triplet) {
-            const int tones[3] = {Shift(span.root, -12), span.third, span.fifth};
-            for (int j = 0; j * 32 < span.length; ++j) figure.Note(start + j * 32, tones[j % 3], 64, 30, end);
-            return;
-        }
-        if (timeClass == 1) {
-            const int waltz[6] = {Shift(span.root, -12), span.fifth, TopTone(span), span.third, span.fifth, span.third};
-            for (int j = 0; j * 48 < span.length; ++j) figure.Note(start + j * 48, waltz[j % 6], 64, 47, end);
-            return;
-        }
         for (int j = 0; j * 48 < span.length; ++j) {
             if (j % 2 == 0) {
                 figure.Note(start + j * 48, j % 4 == 0 ? Shift(span.root, -12) : Shift(span.fifth, -12), 64, 47, end);

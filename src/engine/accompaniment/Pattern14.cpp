@@ -1,21 +1,19 @@
 #include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/accompaniment/Figure.h"
+#include "engine/accompaniment/ChordGrid.h"
 
 namespace tonkura {
+namespace {
 
-// A sustained pad: fifth, extension and third held for each measure, and in a chord that
-// lasts longer the fifth + 2 (the sixth) coloured in for half its second measure.
-void PlayAccompaniment14(PatternContext& context) {
-    CFigure figure(context);
-    ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
-        const int64_t end = start + span.length;
-        for (int bar = 0; bar * 384 < span.length; ++bar) {
-            const int64_t at = start + bar * 384;
-            for (const int tone : {span.fifth, span.extension, span.third}) figure.Note(at, tone, 64, 376, end);
-            if (bar % 2 == 1) figure.Note(at, Shift(span.fifth, 2), 56, 184, end);
-        }
-    });
-    figure.Write();
-}
+// Fifth, extension and third held through each measure; in the second measure of a long
+// chord the sixth (fifth + 2) colours in for half of it.
+constexpr ChordHit kPad[] = {
+    {0, '5', 0, 64, 376},   {0, 'E', 0, 64, 376},   {0, '3', 0, 64, 376},
+    {384, '5', 0, 64, 376}, {384, 'E', 0, 64, 376}, {384, '3', 0, 64, 376}, {384, '6', 0, 56, 184},
+};
+
+}  // namespace
+
+// A sustained pad.
+void PlayAccompaniment14(PatternContext& context) { PlayChordGrid(context, {768, kPad}); }
 
 }  // namespace tonkura

@@ -1,28 +1,22 @@
 #include <array>
 
 #include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/accompaniment/Figure.h"
+#include "engine/accompaniment/ChordGrid.h"
 
 namespace tonkura {
 namespace {
 
-// A beat-long sub-figure: per sub-step a tone letter (or '.'), and the sub-step length.
-struct SubFigure {
-    const char* tones;
-    int stepTicks;
-};
+// Beat-long sub-figures.
+constexpr ChordHit kClimb[] = {{0, 'R', 0, 64, 22}, {24, '3', 0, 64, 22}, {48, '5', 0, 64, 22}};
+constexpr ChordHit kRootFifth[] = {{0, 'R', 0, 64, 22}, {48, '5', 0, 64, 22}};
+constexpr ChordHit kThirdTop[] = {{0, '3', 0, 64, 46}, {48, 'T', 0, 64, 46}};
+constexpr ChordHit kRocking[] = {{0, 'R', 0, 64, 22}, {24, '3', 0, 64, 22}, {48, '5', 0, 64, 22}, {72, '3', 0, 64, 22}};
+constexpr ChordHit kTripletClimb[] = {{0, 'R', 0, 64, 30}, {32, '3', 0, 64, 30}, {64, '5', 0, 64, 30}};
+constexpr ChordHit kTripletRootFifth[] = {{0, 'R', 0, 64, 30}, {64, '5', 0, 64, 30}};
+constexpr ChordHit kTripletThird[] = {{0, '3', 0, 64, 30}, {32, 'T', 0, 64, 30}, {64, '3', 0, 64, 30}};
 
-constexpr std::array<SubFigure, 4> kStraight = {{
-    {"R35.", 24},   // a quick climb
-    {"R.5.", 24},   // root and fifth on the eighths
-    {"3T", 48},     // third and top
-    {"R353", 24},   // a rocking figure
-}};
-constexpr std::array<SubFigure, 3> kTriplet = {{
-    {"R35", 32},
-    {"R.5", 32},
-    {"3T3", 32},
-}};
+constexpr std::array<ChordGrid, 4> kStraight = {{{96, kClimb}, {96, kRootFifth}, {96, kThirdTop}, {96, kRocking}}};
+constexpr std::array<ChordGrid, 3> kTriplet = {{{96, kTripletClimb}, {96, kTripletRootFifth}, {96, kTripletThird}}};
 
 }  // namespace
 
@@ -31,15 +25,9 @@ void PlayAccompaniment19(PatternContext& context) {
     const bool triplet = context.Triplet();
     CFigure figure(context);
     ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
-        const SubFigure sub = triplet ? kTriplet[static_cast<size_t>(context.Draw(0, 2))]
-                                      : kStraight[static_cast<size_t>(context.Draw(0, 3))];
-        const int count = 96 / sub.stepTicks;
-        for (int beat = 0; beat * 96 < span.length; ++beat) {
-            for (int k = 0; k < count; ++k) {
-                figure.Note(start + beat * 96 + k * sub.stepTicks, ToneOf(span, sub.tones[k]), 64, sub.stepTicks - 2,
-                            start + span.length);
-            }
-        }
+        const ChordGrid& grid = triplet ? kTriplet[static_cast<size_t>(context.Draw(0, 2))]
+                                        : kStraight[static_cast<size_t>(context.Draw(0, 3))];
+        PlayChordGrid(figure, span, start, span.length, grid);
     });
     figure.Write();
 }

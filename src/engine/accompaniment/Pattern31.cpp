@@ -1,21 +1,18 @@
 #include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/accompaniment/Figure.h"
+#include "engine/accompaniment/ChordGrid.h"
 
 namespace tonkura {
+namespace {
 
-// Octaves: the root and the root an octave up in turn on every sixteenth (triplet eighth
-// with triplet feel), the upper one lighter.
+// Root and root an octave up in turn, the upper one lighter.
+constexpr ChordHit kStraight[] = {{0, 'R', 0, 64, 20}, {24, 'R', 12, 54, 20}};
+constexpr ChordHit kTriplet[] = {{0, 'R', 0, 64, 28}, {32, 'R', 12, 54, 28}};
+
+}  // namespace
+
+// Octaves on every sixteenth, or triplet eighth with triplet feel.
 void PlayAccompaniment31(PatternContext& context) {
-    const int step = context.Triplet() ? 32 : 24;
-    CFigure figure(context);
-    ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
-        for (int j = 0; j * step < span.length; ++j) {
-            const bool low = j % 2 == 0;
-            figure.Note(start + j * step, low ? span.root : Shift(span.root, 12), low ? 64 : 54, step - 4,
-                        start + span.length);
-        }
-    });
-    figure.Write();
+    PlayChordGrid(context, context.Triplet() ? ChordGrid{64, kTriplet} : ChordGrid{48, kStraight});
 }
 
 }  // namespace tonkura

@@ -1,22 +1,18 @@
 #include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/accompaniment/Figure.h"
+#include "engine/accompaniment/ChordGrid.h"
 
 namespace tonkura {
+namespace {
 
-// Held thirds and fifths an octave down that enter late: after a rest of 38 ticks on every
-// half measure, or with triplet feel on every beat.
+// Third and fifth an octave down entering after a rest of 38 ticks and held: on every half
+// measure, or with triplet feel on every beat.
+constexpr ChordHit kStraight[] = {{38, '3', -12, 60, 152}, {38, '5', -12, 60, 152}};
+constexpr ChordHit kTriplet[] = {{38, '3', -12, 60, 56}, {38, '5', -12, 60, 56}};
+
+}  // namespace
+
 void PlayAccompaniment36(PatternContext& context) {
-    const int block = context.Triplet() ? 96 : 192;
-    CFigure figure(context);
-    ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
-        const int64_t end = start + span.length;
-        for (int k = 0; k * block < span.length; ++k) {
-            const int64_t at = start + k * block + 38;
-            figure.Note(at, Shift(span.third, -12), 60, block - 40, end);
-            figure.Note(at, Shift(span.fifth, -12), 60, block - 40, end);
-        }
-    });
-    figure.Write();
+    PlayChordGrid(context, context.Triplet() ? ChordGrid{96, kTriplet} : ChordGrid{192, kStraight});
 }
 
 }  // namespace tonkura

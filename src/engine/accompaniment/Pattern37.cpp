@@ -1,31 +1,22 @@
 #include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/accompaniment/Figure.h"
+#include "engine/accompaniment/ChordGrid.h"
 
 namespace tonkura {
+namespace {
 
-// Off-beat chops: root and fifth together on the second half of every beat and again a
-// sixteenth later (with triplet feel once, on the beat's last triplet); silence on the
-// beats.
+// High root and fifth together on the second half of every beat and a sixteenth later;
+// silence on the beats.
+constexpr ChordHit kStraight[] = {
+    {48, 'R', 12, 64, 18}, {48, '5', 0, 64, 18}, {72, 'R', 12, 50, 18}, {72, '5', 0, 50, 18},
+};
+// With triplet feel once, on the beat's last triplet.
+constexpr ChordHit kTriplet[] = {{64, 'R', 12, 64, 24}, {64, '5', 0, 64, 24}};
+
+}  // namespace
+
+// Off-beat chops.
 void PlayAccompaniment37(PatternContext& context) {
-    const bool triplet = context.Triplet();
-    CFigure figure(context);
-    ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
-        const int64_t end = start + span.length;
-        const int high = Shift(span.root, 12);
-        for (int beat = 0; beat * 96 < span.length; ++beat) {
-            const int64_t at = start + beat * 96;
-            if (triplet) {
-                figure.Note(at + 64, high, 64, 24, end);
-                figure.Note(at + 64, span.fifth, 64, 24, end);
-                continue;
-            }
-            for (const int offset : {48, 72}) {
-                figure.Note(at + offset, high, offset == 48 ? 64 : 50, 18, end);
-                figure.Note(at + offset, span.fifth, offset == 48 ? 64 : 50, 18, end);
-            }
-        }
-    });
-    figure.Write();
+    PlayChordGrid(context, {96, context.Triplet() ? std::span<const ChordHit>(kTriplet) : kStraight});
 }
 
 }  // namespace tonkura

@@ -1,24 +1,25 @@
 #include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/accompaniment/Figure.h"
+#include "engine/accompaniment/ChordGrid.h"
 
 namespace tonkura {
+namespace {
 
-// A rolled chord on every beat (third, fifth and extension an octave down, 2 ticks apart,
-// velocity 49) struck again firmer (64) before the next beat: after 44 ticks straight, on
-// the last triplet with triplet feel.
+// Third, fifth and extension an octave down rolled 2 ticks apart (velocity 49) on every
+// beat and struck again firmer (64): after 44 ticks straight, on the last triplet with
+// triplet feel.
+constexpr ChordHit kStraight[] = {
+    {0, '3', -12, 49, 40},  {2, '5', -12, 49, 38},  {4, 'E', -12, 49, 36},
+    {44, '3', -12, 64, 48}, {44, '5', -12, 64, 48}, {44, 'E', -12, 64, 48},
+};
+constexpr ChordHit kTriplet[] = {
+    {0, '3', -12, 49, 60},  {2, '5', -12, 49, 58},  {4, 'E', -12, 49, 56},
+    {64, '3', -12, 64, 28}, {64, '5', -12, 64, 28}, {64, 'E', -12, 64, 28},
+};
+
+}  // namespace
+
 void PlayAccompaniment43(PatternContext& context) {
-    const int again = context.Triplet() ? 64 : 44;
-    CFigure figure(context);
-    ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
-        const int64_t end = start + span.length;
-        const int tones[3] = {Shift(span.third, -12), Shift(span.fifth, -12), Shift(span.extension, -12)};
-        for (int beat = 0; beat * 96 < span.length; ++beat) {
-            const int64_t at = start + beat * 96;
-            for (int k = 0; k < 3; ++k) figure.Note(at + 2 * k, tones[k], 49, again - 4 - 2 * k, end);
-            for (const int tone : tones) figure.Note(at + again, tone, 64, 96 - again - 4, end);
-        }
-    });
-    figure.Write();
+    PlayChordGrid(context, {96, context.Triplet() ? std::span<const ChordHit>(kTriplet) : kStraight});
 }
 
 }  // namespace tonkura

@@ -1,31 +1,27 @@
 #include <array>
 
 #include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/accompaniment/Figure.h"
+#include "engine/accompaniment/ChordGrid.h"
 
 namespace tonkura {
 namespace {
 
-// Per sixteenth of a beat: sounds (velocity 64) or not (velocity 0).
-constexpr std::array<std::array<int, 4>, 3> kAccents = {{
-    {64, 0, 64, 64},
-    {64, 64, 0, 64},
-    {64, 0, 0, 64},
-}};
+// Root, fifth, third and fifth on the sixteenths of a beat, some muted (velocity 0).
+constexpr ChordHit kFirst[] = {
+    {0, 'R', 0, 64, 22}, {24, '5', 0, 0, 22}, {48, '3', 0, 64, 22}, {72, '5', 0, 64, 22}};
+constexpr ChordHit kSecond[] = {
+    {0, 'R', 0, 64, 22}, {24, '5', 0, 64, 22}, {48, '3', 0, 0, 22}, {72, '5', 0, 64, 22}};
+constexpr ChordHit kThird[] = {
+    {0, 'R', 0, 64, 22}, {24, '5', 0, 0, 22}, {48, '3', 0, 0, 22}, {72, '5', 0, 64, 22}};
+constexpr std::array<ChordGrid, 3> kSubFigures = {{{96, kFirst}, {96, kSecond}, {96, kThird}}};
 
 }  // namespace
 
-// Root, fifth, third and fifth on the sixteenths of every beat, some of them muted by an
-// accent sub-figure drawn for each chord.
+// Sixteenths on chord tones with an accent sub-figure drawn for each chord.
 void PlayAccompaniment45(PatternContext& context) {
     CFigure figure(context);
     ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
-        const int64_t end = start + span.length;
-        const auto& accents = kAccents[static_cast<size_t>(context.Draw(0, 2))];
-        const int tones[4] = {span.root, span.fifth, span.third, span.fifth};
-        for (int j = 0; j * 24 < span.length; ++j) {
-            figure.Note(start + j * 24, tones[j % 4], accents[static_cast<size_t>(j % 4)], 22, end);
-        }
+        PlayChordGrid(figure, span, start, span.length, kSubFigures[static_cast<size_t>(context.Draw(0, 2))]);
     });
     figure.Write();
 }

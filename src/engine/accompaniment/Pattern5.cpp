@@ -1,31 +1,34 @@
 #include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/accompaniment/Figure.h"
+#include "engine/accompaniment/ChordGrid.h"
 
 namespace tonkura {
+namespace {
 
-// With triplet feel a shuffle comp per beat: fifth and root on the beat, third and root
-// on the last triplet. Straight: a chord chopped on every sixteenth, short and bright
-// (tones above note 80 an octave down).
+// Shuffle comp per beat: fifth and root on the beat, third and root on the last triplet.
+constexpr ChordHit kTriplet[] = {
+    {0, '5', 0, 84, 60}, {0, 'R', 0, 84, 60}, {64, '3', 0, 84, 28}, {64, 'R', 0, 84, 28},
+};
+// The chord chopped short on every sixteenth.
+constexpr ChordHit kStraight[] = {
+    {0, 'R', 0, 84, 8}, {0, '3', 0, 84, 8}, {0, '5', 0, 84, 8},
+};
+
+}  // namespace
+
+// With triplet feel a shuffle comp; straight, sixteenth chord chops, bright and short
+// (a tone above note 80 an octave down).
 void PlayAccompaniment5(PatternContext& context) {
-    const bool triplet = context.Triplet();
+    if (context.Triplet()) {
+        PlayChordGrid(context, {96, kTriplet});
+        return;
+    }
     CFigure figure(context);
     ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
-        const int64_t end = start + span.length;
-        if (triplet) {
-            for (int beat = 0; beat * 96 < span.length; ++beat) {
-                const int64_t at = start + beat * 96;
-                figure.Note(at, span.fifth, 84, 60, end);
-                figure.Note(at, span.root, 84, 60, end);
-                figure.Note(at + 64, span.third, 84, 28, end);
-                figure.Note(at + 64, span.root, 84, 28, end);
-            }
-            return;
+        ChordSpan low = span;
+        for (int32_t* tone : {&low.root, &low.third, &low.fifth}) {
+            if (*tone > 80) *tone -= 12;
         }
-        for (int step = 0; step * 24 < span.length; ++step) {
-            for (const int tone : {span.root, span.third, span.fifth}) {
-                figure.Note(start + step * 24, tone > 80 ? tone - 12 : tone, 84, 8, end);
-            }
-        }
+        PlayChordGrid(figure, low, start, span.length, {24, kStraight});
     });
     figure.Write();
 }

@@ -1,21 +1,17 @@
 #include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/accompaniment/Figure.h"
+#include "engine/accompaniment/ChordGrid.h"
 
 namespace tonkura {
+namespace {
 
-// A syncopated eighth-note line over the measure: high root, rest, fifth, third, rest,
-// fifth, high root, rest; a chord change starts the figure again.
-void PlayAccompaniment59(PatternContext& context) {
-    constexpr char kLine[8] = {'H', '.', '5', '3', '.', '5', 'H', '.'};
-    CFigure figure(context);
-    ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
-        for (int j = 0; j * 48 < span.length; ++j) {
-            const char letter = kLine[j % 8];
-            const int note = letter == 'H' ? Shift(span.root, 12) : ToneOf(span, letter);
-            figure.Note(start + j * 48, note, 64, 47, start + span.length);
-        }
-    });
-    figure.Write();
-}
+// High root, rest, fifth, third, rest, fifth, high root, rest on the eighths.
+constexpr ChordHit kLine[] = {
+    {0, 'R', 12, 64, 47}, {96, '5', 0, 64, 47}, {144, '3', 0, 64, 47}, {240, '5', 0, 64, 47}, {288, 'R', 12, 64, 47},
+};
+
+}  // namespace
+
+// A syncopated eighth-note line; a chord change starts it again.
+void PlayAccompaniment59(PatternContext& context) { PlayChordGrid(context, {384, kLine}); }
 
 }  // namespace tonkura

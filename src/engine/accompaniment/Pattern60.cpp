@@ -1,12 +1,21 @@
 #include "engine/EngineErrors.h"
 #include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/accompaniment/Figure.h"
+#include "engine/accompaniment/ChordGrid.h"
 
 namespace tonkura {
+namespace {
 
-// A stride on the beats: the root an octave down, a chord of fifth, third and extension an
-// octave down above it, the fifth an octave down, the chord again. A chord that is not a
-// whole number of beats is reported (once) and its last part left out.
+// The root an octave down, a chord of fifth, third and extension an octave down above it,
+// the fifth an octave down, the chord again.
+constexpr ChordHit kStride[] = {
+    {0, 'R', -12, 70, 90},  {96, '5', 0, 58, 90},  {96, '3', 0, 58, 90},  {96, 'E', -12, 58, 90},
+    {192, '5', -12, 70, 90}, {288, '5', 0, 58, 90}, {288, '3', 0, 58, 90}, {288, 'E', -12, 58, 90},
+};
+
+}  // namespace
+
+// A stride on the beats. A chord that is not a whole number of beats is reported (once)
+// and its last part left out.
 void PlayAccompaniment60(PatternContext& context) {
     bool reported = false;
     CFigure figure(context);
@@ -15,17 +24,7 @@ void PlayAccompaniment60(PatternContext& context) {
             context.Report(engine_error::kMeterAndSteps);
             reported = true;
         }
-        const int64_t end = start + span.length;
-        for (int beat = 0; (beat + 1) * 96 <= span.length; ++beat) {
-            const int64_t at = start + beat * 96;
-            if (beat % 2 == 0) {
-                figure.Note(at, Shift(beat % 4 == 0 ? span.root : span.fifth, -12), 70, 90, end);
-            } else {
-                for (const int tone : {span.fifth, span.third, Shift(span.extension, -12)}) {
-                    figure.Note(at, tone, 58, 90, end);
-                }
-            }
-        }
+        PlayChordGrid(figure, span, start, span.length / 96 * 96, {384, kStride});
     });
     figure.Write();
 }
