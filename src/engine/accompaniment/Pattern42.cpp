@@ -1,20 +1,21 @@
 #include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/accompaniment/Figure.h"
+#include "engine/accompaniment/ChordGrid.h"
 
 namespace tonkura {
+namespace {
 
-// Half-measure chords of the third and extension an octave down under the fifth (184
-// long), and on the chord's last eighth a pickup on the root.
+// Third and extension an octave down under the fifth, 184 long, every half measure.
+constexpr ChordHit kChords[] = {{0, '3', -12, 64, 184}, {0, 'E', -12, 64, 184}, {0, '5', 0, 64, 184}};
+// The pickup on the root on the chord's last eighth.
+constexpr ChordHit kPickup[] = {{0, 'R', 0, 58, 47}};
+
+}  // namespace
+
 void PlayAccompaniment42(PatternContext& context) {
     CFigure figure(context);
     ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
-        const int64_t end = start + span.length;
-        for (int half = 0; half * 192 < span.length; ++half) {
-            for (const int tone : {Shift(span.third, -12), Shift(span.extension, -12), span.fifth}) {
-                figure.Note(start + half * 192, tone, 64, 184, end);
-            }
-        }
-        if (span.length >= 96) figure.Note(end - 48, span.root, 58, 47, end);
+        PlayChordGrid(figure, span, start, span.length, {192, kChords});
+        if (span.length >= 96) PlayChordGrid(figure, span, start + span.length - 48, 48, {48, kPickup});
     });
     figure.Write();
 }

@@ -1,50 +1,38 @@
 #include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/accompaniment/Figure.h"
+#include "engine/accompaniment/ChordGrid.h"
 
 namespace tonkura {
+namespace {
 
-// Figures a beat long: an accented chord on the measure's first beat (velocity 44) with
-// soft fills (34); broken chords on alternate beats; or chords on every beat answered by
-// a copy an octave up, by density.
+#define CHORD(at, velocity, length) \
+    {at, '3', 0, velocity, length}, {at, '5', 0, velocity, length}, { at, 'T', 0, velocity, length }
+
+// Sparse: an accented chord (velocity 44) on the first beat, soft single fills (34).
+constexpr ChordHit kSparse[] = {CHORD(0, 44, 94), {144, '5', 0, 34, 47}, {240, 'T', 0, 34, 47}, {336, '3', 0, 34, 47}};
+// Light: chords on alternate beats, root and fifth broken on the others.
+constexpr ChordHit kAlternate[] = {CHORD(0, 44, 94),   {96, 'R', 0, 34, 47},  {144, '5', 0, 34, 47},
+                                   CHORD(192, 38, 94), {288, 'R', 0, 34, 47}, {336, '5', 0, 34, 47}};
+// Default: the accented chord, then third and top on the eighths of each beat after it.
+constexpr ChordHit kFills[] = {CHORD(0, 44, 94),     {96, '3', 0, 34, 47},  {144, 'T', 0, 34, 47},
+                               {192, '3', 0, 34, 47}, {240, 'T', 0, 34, 47}, {288, '3', 0, 34, 47},
+                               {336, 'T', 0, 34, 47}};
+// Busy: a chord on every beat answered by its copy an octave up on the off-beat.
+constexpr ChordHit kCopies[] = {
+    CHORD(0, 44, 47), {48, '3', 12, 34, 40}, {48, '5', 12, 34, 40}, {48, 'T', 12, 34, 40},
+    CHORD(96, 40, 47), {144, '3', 12, 34, 40}, {144, '5', 12, 34, 40}, {144, 'T', 12, 34, 40},
+};
+
+#undef CHORD
+
+}  // namespace
+
+// Beat-long figures around an accented first beat, by density.
 void PlayAccompaniment8(PatternContext& context) {
     const int d = context.density;
-    const int measure = context.MeasureTicks();
-    CFigure figure(context);
-    ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
-        const int64_t end = start + span.length;
-        const int chord[3] = {span.third, span.fifth, TopTone(span)};
-        for (int beat = 0; beat * 96 < span.length; ++beat) {
-            const int64_t at = start + beat * 96;
-            const bool downbeat = at % measure == 0;
-            if (d > 100) {
-                for (const int tone : chord) {
-                    figure.Note(at, tone, downbeat ? 44 : 40, 47, end);
-                    figure.Note(at + 48, Shift(tone, 12), 34, 40, end);
-                }
-            } else if (d <= 60) {
-                if (downbeat) {
-                    for (const int tone : chord) figure.Note(at, tone, 44, 94, end);
-                } else {
-                    figure.Note(at + 48, chord[beat % 3], 34, 47, end);
-                }
-            } else if (d <= 80) {
-                if (beat % 2 == 0) {
-                    for (const int tone : chord) figure.Note(at, tone, downbeat ? 44 : 38, 94, end);
-                } else {
-                    figure.Note(at, span.root, 34, 47, end);
-                    figure.Note(at + 48, span.fifth, 34, 47, end);
-                }
-            } else {
-                if (downbeat) {
-                    for (const int tone : chord) figure.Note(at, tone, 44, 94, end);
-                } else {
-                    figure.Note(at, span.third, 34, 47, end);
-                    figure.Note(at + 48, TopTone(span), 34, 47, end);
-                }
-            }
-        }
-    });
-    figure.Write();
+    if (d > 100) PlayChordGrid(context, {192, kCopies});
+    else if (d <= 60) PlayChordGrid(context, {384, kSparse});
+    else if (d <= 80) PlayChordGrid(context, {384, kAlternate});
+    else PlayChordGrid(context, {384, kFills});
 }
 
 }  // namespace tonkura
