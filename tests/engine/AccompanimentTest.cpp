@@ -295,12 +295,12 @@ TEST(AccompanimentTest, TremoloStepsFollowTheTempo) {
     }
 }
 
-TEST(AccompanimentTest, ChordLeadingStepsNeverShrinkBelowATick) {
-    // Remainders a few ticks long (not a whole triplet eighth) still give notes of 1 tick or
-    // more, inside their chord.
-    const std::vector<ChartChord> chart = {{"CMPS", 34}, {"FMPS", 66}, {"GMPs", 386}, {"CMPd", 2}};
-    for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
-        const Played played = Play(4, chart, {.triplet = true}, seed);
+TEST(AccompanimentTest, ShortChordsAndRemaindersNeverShrinkNotesBelowATick) {
+    // Remainders a few ticks long (not a whole triplet eighth) and chords of a few ticks
+    // still give notes of 1 tick or more, inside their chord.
+    const std::vector<ChartChord> chart = {{"CMPS", 34}, {"FMPS", 66}, {"GMPs", 386}, {"CMPd", 1}};
+    for (const auto& [pattern, seed] : std::vector<std::pair<int, uint32_t>>{{4, 1}, {4, 2}, {4, 3}, {4, 4}, {15, 1}}) {
+        const Played played = Play(pattern, chart, {.triplet = true}, seed);
         EXPECT_FALSE(played.notes.empty());
         for (const PlayedNote& note : played.notes) {
             EXPECT_GE(note.duration, 1);
