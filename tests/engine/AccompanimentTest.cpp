@@ -174,8 +174,8 @@ TEST(AccompanimentTest, EveryPatternFitsTheChordsAndStaysInsideTheSong) {
                 int fitting = 0;
                 std::map<int, int64_t> soundsUntil;  // per key
                 for (const PlayedNote& note : played.notes) {
-                    EXPECT_GE(note.tick, soundsUntil[note.note]) << where << ": key " << note.note << " struck again at "
-                                                                 << note.tick << " while it sounds";
+                    EXPECT_GE(note.tick, soundsUntil[note.note])
+                        << where << ": key " << note.note << " struck again at " << note.tick << " while it sounds";
                     soundsUntil[note.note] = note.tick + note.duration;
                     ASSERT_GE(note.duration, 1) << where << " at " << note.tick;
                     ASSERT_LE(note.tick + note.duration, played.End()) << where << " at " << note.tick;
@@ -232,7 +232,9 @@ TEST(AccompanimentTest, BrokenChordStartsItsCycleOnTheRootOnlyWithoutBass) {
         // The triad has no extension: steps 0 (with bass), 4 and 7 are silent.
         const ChordSpan& triad = played.spans[1];
         if (bassOff) expected.push_back(triad.root);
-        for (const int tone : {triad.fifth, triad.third, triad.fifth, triad.third, triad.fifth}) expected.push_back(tone);
+        for (const int tone : {triad.fifth, triad.third, triad.fifth, triad.third, triad.fifth}) {
+            expected.push_back(tone);
+        }
         std::vector<int> notes;
         for (const PlayedNote& note : played.notes) {
             notes.push_back(note.note);
@@ -270,14 +272,16 @@ TEST(AccompanimentTest, DefaultBlockChordOfAMeasure) {
     const ChordSpan& c = played.spans[0];
     std::vector<std::tuple<int64_t, int, int>> got;
     for (const PlayedNote& n : played.notes) got.emplace_back(n.tick, n.note, n.duration);
-    std::vector<std::tuple<int64_t, int, int>> expected = {{0, c.fifth, 232}, {0, c.third, 232}, {0, c.root + 12, 232},
-                                                           {240, c.third, 47}, {288, c.fifth, 47}, {336, c.root + 12, 47}};
+    std::vector<std::tuple<int64_t, int, int>> expected = {
+        {0, c.fifth, 232},  {0, c.third, 232},  {0, c.root + 12, 232},
+        {240, c.third, 47}, {288, c.fifth, 47}, {336, c.root + 12, 47}};
     EXPECT_EQ(got, expected);
 }
 
 TEST(AccompanimentTest, TremoloStepsFollowTheTempo) {
     for (const auto& [tempo, step] : std::vector<std::pair<int, size_t>>{{750000, 12}, {500000, 24}}) {
-        const Played played = Play(12, {{"CMPS", 192}, {"FMPS", 192}}, {.density = 160, .microsecondsPerQuarter = tempo}, 1);
+        const Setting setting{.density = 160, .microsecondsPerQuarter = tempo};
+        const Played played = Play(12, {{"CMPS", 192}, {"FMPS", 192}}, setting, 1);
         ASSERT_EQ(played.notes.size(), 2 * 192 / step) << tempo;
         for (size_t i = 0; i < played.notes.size(); ++i) {
             const PlayedNote& note = played.notes[i];

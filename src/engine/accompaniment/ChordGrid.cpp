@@ -10,7 +10,8 @@ int ChordHitNote(const ChordSpan& span, const ChordHit& hit) {
         default: note = ToneOf(span, hit.tone); break;
     }
     note = Shift(note, hit.shift);
-    if ((hit.tone == '6' || hit.tone == '9') && note != 0 && WeightAt(span, note) < 5) note = FitToWeight(span, note, 5);
+    const bool fitted = hit.tone == '6' || hit.tone == '9';
+    if (fitted && note != 0 && WeightAt(span, note) < 5) note = FitToWeight(span, note, 5);
     return note;
 }
 

@@ -7,7 +7,8 @@ namespace tonkura {
 namespace {
 
 // Bass (an octave up), third, fifth and third on the eighths.
-constexpr ChordHit kHalves[] = {{0, 'B', 12, 64, 46}, {48, '3', 0, 64, 46}, {96, '5', 0, 64, 46}, {144, '3', 0, 64, 46}};
+constexpr ChordHit kHalves[] = {
+    {0, 'B', 12, 64, 46}, {48, '3', 0, 64, 46}, {96, '5', 0, 64, 46}, {144, '3', 0, 64, 46}};
 // Bass, third, fifth, high root, fifth and third on the triplet eighths.
 constexpr ChordHit kThirds[] = {{0, 'B', 12, 64, 30},  {32, '3', 0, 64, 30},  {64, '5', 0, 64, 30},
                                 {96, 'R', 12, 64, 30}, {128, '5', 0, 64, 30}, {160, '3', 0, 64, 30}};

@@ -11,7 +11,8 @@ void PlayAccompaniment34(PatternContext& context) {
         char letter;
         int shift;
     };
-    constexpr Tone kStraight[8] = {{'R', -12}, {'R', 0}, {'5', -12}, {'R', 0}, {'3', 0}, {'R', 0}, {'5', -12}, {'5', 0}};
+    constexpr Tone kStraight[8] = {
+        {'R', -12}, {'R', 0}, {'5', -12}, {'R', 0}, {'3', 0}, {'R', 0}, {'5', -12}, {'5', 0}};
     constexpr Tone kTriplet[12] = {{'R', -12}, {'5', -12}, {'R', 0}, {'3', 0}, {'R', 0}, {'5', -12},
                                    {'R', -12}, {'5', -12}, {'R', 0}, {'5', 0}, {'3', 0}, {'R', 0}};
     const bool triplet = context.Triplet();
