@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "chords/ChordTables.h"
 #include "common/Report.h"
 #include "engine/Arrangement.h"
 #include "midi/CMidiFormat1.h"

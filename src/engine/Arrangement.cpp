@@ -11,11 +11,12 @@
 #include "engine/ScoreList.h"
 #include "engine/SongInput.h"
 #include "engine/TrackSetup.h"
+#include "engine/TrackWriter.h"
 #include "engine/accompaniment/Accompaniment.h"
 #include "engine/bass/Bass.h"
 #include "engine/drums/Drums.h"
 #include "engine/parts/GeneratedParts.h"
-#include "midi/CMidiFormat1.h"
+#include "midi/MidiFileWriter.h"
 #include "midi/TrackEdits.h"
 #include "styles/CStyleCatalogue.h"
 
@@ -273,24 +274,32 @@ Result<Arrangement> Render(EngineState& state) {
         }
     }
 
-    std::vector<CMidiTrack> ordered;
-    ordered.reserve(tracks.size());
-    for (ChannelTrack& entry : tracks) ordered.push_back(std::move(entry.track));
-    CMidiFormat1 song(ordered, kTicksPerQuarter, 2 * kEngineTrackCapacity);
-    ordered.clear();
     // Every bad note is repaired, not only the first one found.
     bool repaired = false;
-    for (CMidiTrack& track : song.tracks()) {
-        for (int32_t guard = 0; guard <= track.count() && track.CheckNotes(); ++guard) repaired = true;
+    for (ChannelTrack& entry : tracks) {
+        for (int32_t guard = 0; guard <= entry.track.count() && entry.track.CheckNotes(); ++guard) repaired = true;
     }
     if (repaired) state.reporter.Report(engine_error::kNoteCheckFailed);
-    song.ToEvents();
-    for (CMidiTrack& track : song.tracks()) track.SysExFirst();
-    song.GmOnFirstInSong();
-    Status serialized = song.Serialize();
-    if (!serialized) return serialized;
-    const auto bytes = song.Data();
-    return Arrangement{std::vector<uint8_t>(bytes.begin(), bytes.end()), state.seed};
+
+    std::vector<uint8_t> bytes;
+    size_t events = 0;
+    for (const ChannelTrack& entry : tracks) events += static_cast<size_t>(entry.track.count());
+    bytes.reserve(events * 8 + 256);
+    AppendMidiHeader(bytes, 1, static_cast<int32_t>(tracks.size()), kTicksPerQuarter);
+    for (ChannelTrack& entry : tracks) {
+        CMidiTrack& track = entry.track;
+        if (entry.channel >= 0) {
+            AppendNoteTrackChunk(track, bytes);
+            continue;
+        }
+        // The conductor carries the system-exclusive messages: GM System On goes first.
+        track.ToEvents();
+        track.SysExFirst();
+        track.GmOnFirst();
+        Status written = track.SerializeTo(bytes);
+        if (!written) return written;
+    }
+    return Arrangement{std::move(bytes), state.seed};
 }
 
 }  // namespace
