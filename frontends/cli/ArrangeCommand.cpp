@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/Folders.h"
@@ -10,6 +11,10 @@
 #include "common/Files.h"
 #include "engine/Arrangement.h"
 #include "engine/KnowledgeBase.h"
+#include "engine/PatternNotes.h"
+#include "engine/accompaniment/AccompanimentPatterns.h"
+#include "engine/bass/BassPatterns.h"
+#include "engine/drums/DrumPatterns.h"
 #include "fluidsynth/FluidSynthBackend.h"
 #include "player/PlayFormat0.h"
 #include "player/WavFile.h"
@@ -19,6 +24,25 @@
 
 namespace tonkura::cli {
 namespace {
+
+// Every pattern number of each kind with its line, as the tables hold them.
+void ListPatterns() {
+    struct Kind {
+        const char* name;
+        std::span<const PatternEntry> table;
+        std::span<const PatternNote> notes;
+    };
+    const Kind kinds[] = {{"accompaniment", AccompanimentPatterns(), AccompanimentNotes()},
+                          {"bass", BassPatterns(), BassNotes()},
+                          {"drums", DrumPatterns(), DrumNotes()}};
+    for (const Kind& kind : kinds) {
+        std::printf("%s:\n", kind.name);
+        for (const PatternEntry& entry : kind.table) {
+            const char* note = FindPatternNote(kind.notes, entry.number);
+            std::printf("  %2d  %s\n", static_cast<int>(entry.number), note != nullptr ? note : "");
+        }
+    }
+}
 
 int Fail(const std::string& reason) {
     std::fprintf(stderr, "tonkura arrange: %s\n", reason.c_str());
@@ -33,8 +57,10 @@ int ArrangeCommand(const Arguments& arguments) {
     std::optional<int> category, style, measure, tempo;
     std::optional<uint32_t> seed;
     PatternOverrides overrides;
-    app.add_option("SONG", songPath, "song file (.mwd)")->required();
-    app.add_option("OUT", outputPath, "MIDI file to write")->required();
+    bool listPatterns = false;
+    app.add_flag("--list-patterns", listPatterns, "print every pattern number of each kind and what it plays");
+    app.add_option("SONG", songPath, "song file (.mwd)");
+    app.add_option("OUT", outputPath, "MIDI file to write");
     app.add_option("--category", category, "style category 0..8")->check(CLI::Range(0, kStyleCategoryCount - 1));
     app.add_option("--style", style, "style slot 1..23 within the category")->check(CLI::Range(1, kStyleSlotCount - 1));
     app.add_option("--seed", seed, "seed of the arrangement (default: the clock)");
@@ -54,6 +80,14 @@ int ArrangeCommand(const Arguments& arguments) {
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error);
         return code == 0 ? 0 : 2;
+    }
+    if (listPatterns) {
+        ListPatterns();
+        return 0;
+    }
+    if (songPath.empty() || outputPath.empty()) {
+        std::fprintf(stderr, "tonkura arrange: SONG and OUT are required\n");
+        return 2;
     }
     if (style && !category) category = 0;
     if (category && !style) style = 1;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/accompaniment/AccompanimentPatterns.h"
 
 namespace tonkura {
@@ -14,8 +16,10 @@ void PlayAccompaniment15(PatternContext& context) {
         if (span.fifth != 0) fifth = (triplet || span.fifth >= 70) ? span.fifth - 24 : span.fifth - 12;
         const bool whole = length == 384 || length == 768;
         if (length < 192 && !whole) {
-            context.out.Note(pending, fifth, 64, length / 2);
-            context.out.Note(0, root, 64, length / 2);
+            // A chord of a tick or two still sounds for at least one.
+            const int half = std::max(length / 2, 1);
+            context.out.Note(pending, fifth, 64, half);
+            context.out.Note(0, root, 64, half);
             pending = length;
             continue;
         }

@@ -1,0 +1,73 @@
+#include "engine/PatternNotes.h"
+
+namespace tonkura {
+namespace {
+
+constexpr PatternNote kNotes[] = {
+    {1, "broken chord on eighths through root, third, fifth and top with a passing sixth"},
+    {2, "two voices, fifth and third above the low root, on half beats or beats; as 1 when sparse"},
+    {3, "broken chord on eighths or triplet eighths"},
+    {4, "block chords of third, fifth and top leading from chord to chord, with broken runs"},
+    {5, "sixteenth chord chops, or a shuffle comp with triplet feel"},
+    {6, "root and fifth on 32nd notes swelling through the beat, or climbing octaves"},
+    {7, "random chord tones in two octaves on sixteenths"},
+    {8, "accented chord on the first beat with soft fills, by density"},
+    {9, "low broken chord on eighths with varied strength"},
+    {10, "block chords with the bass, or drawn half-measure sub-figures"},
+    {11, "single tones chosen by their fit to the chord, with rests"},
+    {12, "block chords of fifth, third and high root; rolls or a tremolo by density"},
+    {13, "picked arpeggio: eighths in 4/4, a waltz line in 3/4, triplets"},
+    {14, "sustained pad of fifth, extension and third"},
+    {15, "root and fifth low with a two-note pickup"},
+    {16, "low stride: the root two octaves down, then third and extension"},
+    {17, "chord tones on a loose grid, or triplet fifth-third-root"},
+    {18, "silent: rests only"},
+    {19, "a beat-long sub-figure drawn per chord"},
+    {20, "chords on eighths with accented beats, or a triplet line with the ninth"},
+    {21, "chords reached by grace notes, or scooped chords"},
+    {22, "three-voice chords on the eighths with short repeats"},
+    {23, "chords as many as the melody's notes, or triplet chords over the root"},
+    {24, "the melody's shadow moved to chord tones an octave down"},
+    {25, "arpeggios: sixteenth runs, a harp roll or slow quarters"},
+    {26, "a quick upward run into the high root, held"},
+    {27, "root and fifth an octave down, held or shuffled"},
+    {28, "as 1"},
+    {29, "low third and root on eighths with a pickup on the next root"},
+    {30, "a drawn 64-step sixteenth rhythm on chord tones"},
+    {31, "octaves of the root on sixteenths or triplets"},
+    {32, "half-measure figures of bass and chord tones on eighths or triplets"},
+    {33, "heavy low chords on half measures with off-beat thirds"},
+    {34, "a one-measure riff with the sustain pedal"},
+    {35, "bass note on the beat answered on the off-beat"},
+    {36, "low third and fifth held after a late entry"},
+    {37, "off-beat chops of high root and fifth"},
+    {38, "high root stabs on the off-beats with neighbour graces"},
+    {39, "a wandering line of one fitting note a beat"},
+    {40, "the style's figure, newly drawn"},
+    {41, "the style's stored figure"},
+    {42, "low half-measure chords with a root pickup"},
+    {43, "rolled low chords on each beat struck again"},
+    {44, "drawn eighth-note figures a measure long"},
+    {45, "root-fifth-third-fifth sixteenths with drawn accents"},
+    {46, "the style's figure, newly drawn"},
+    {47, "the style's own rhythm grid"},
+    {49, "a climb through the best-fitting tones on eighths"},
+    {50, "the fifth on every off-beat"},
+    {51, "drawn chord tones on every eighth"},
+    {52, "low extension answered by the fifth after a drawn gap"},
+    {53, "a faint high extension held through each chord"},
+    {54, "as 11"},
+    {55, "bright eighth pulse of high fifth and root"},
+    {56, "syncopated 16-step figure with drawn tones"},
+    {57, "16-step accent stabs at full strength"},
+    {58, "triplets rising from root or third"},
+    {59, "a syncopated eighth-note line"},
+    {60, "stride of low root and fifth with chords between"},
+    {61, "voiced chords from a table held one or two quarters"},
+};
+
+}  // namespace
+
+std::span<const PatternNote> AccompanimentNotes() { return kNotes; }
+
+}  // namespace tonkura
