@@ -37,9 +37,10 @@ void PlayBass3(PatternContext& context) {
         } else {
             int spacing = 48;
             if (span.length % 96 == 0) spacing = (span.length / 96) % 2 == 0 ? 192 : 96;
+            const int duration = spacing == 192 ? 188 : spacing == 96 ? 94 : 47;
             int pulse = 0;
             for (int64_t tick = chordStart; tick < end; tick += spacing, ++pulse) {
-                BassNoteBefore(context, tick, pulse % 2 == 0 ? span.bass : fifth, 64, spacing - 2, end, 1);
+                BassNoteBefore(context, tick, pulse % 2 == 0 ? span.bass : fifth, 64, duration, end, 1);
             }
         }
         chordStart = end;
