@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <tuple>
 
 #include "ChartRender.h"
+#include "engine/bass/BassPatterns.h"
 
 namespace tonkura::test {
 namespace {
@@ -201,6 +203,15 @@ TEST(BassTest, DrawnEighthStepsStartEachChordLow) {
 }
 
 TEST(BassTest, EveryNumberArrangesWithSound) {
+    // Every number has its line in the listing, in order.
+    std::vector<int> listed;
+    for (const auto& [number, line] : BassPatternLines()) {
+        listed.push_back(number);
+        EXPECT_FALSE(line.empty()) << number;
+    }
+    std::vector<int> numbers(23);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    EXPECT_EQ(listed, numbers);
     for (int pattern = 1; pattern <= 24; ++pattern) {
         ArrangementJob job = JobFor(MakeSong({.measures = 4}), 0, 1);
         job.overrides.bass = pattern;

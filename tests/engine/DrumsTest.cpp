@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <tuple>
 
 #include "ChartRender.h"
+#include "engine/drums/DrumPatterns.h"
 
 namespace tonkura::test {
 namespace {
@@ -197,6 +199,15 @@ TEST(DrumsTest, AShortEntryAbsorbsItsRemainder) {
 }
 
 TEST(DrumsTest, EveryNumberArrangesWithSound) {
+    // Every number has its line in the listing, in order.
+    std::vector<int> listed;
+    for (const auto& [number, line] : DrumPatternLines()) {
+        listed.push_back(number);
+        EXPECT_FALSE(line.empty()) << number;
+    }
+    std::vector<int> numbers(39);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    EXPECT_EQ(listed, numbers);
     for (int pattern = 1; pattern <= 40; ++pattern) {
         ArrangementJob job = JobFor(MakeSong({.measures = 4}), 0, 1);
         job.overrides.drums = pattern;

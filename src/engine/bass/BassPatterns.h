@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include "engine/PatternContext.h"
 
@@ -10,6 +12,8 @@ namespace tonkura {
 
 // The bass patterns by number (BassTable.cpp).
 [[nodiscard]] std::span<const PatternEntry> BassPatterns();
+// One line on what each pattern plays, by number.
+[[nodiscard]] std::span<const std::pair<int, std::string_view>> BassPatternLines();
 
 // Pattern 19's riff could not be fitted to a chord.
 inline constexpr uint32_t kBassRiffDoesNotFit = 0xff0101cf;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include "engine/PatternContext.h"
 
@@ -11,6 +13,8 @@ namespace tonkura {
 // one marker an entry of the chord list, its duration the entry's length and its tag's
 // second letter 'E' at the last entry of a section.
 [[nodiscard]] std::span<const PatternEntry> DrumPatterns();
+// One line on what each pattern plays, by number.
+[[nodiscard]] std::span<const std::pair<int, std::string_view>> DrumPatternLines();
 
 void PlayDrum1(PatternContext& context);
 void PlayDrum2(PatternContext& context);
