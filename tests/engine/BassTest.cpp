@@ -57,7 +57,8 @@ TEST(BassTest, EveryPatternPlaysOnTheBassChannelWithinTheSong) {
                 const ChartRun run = RunFor(setting, seed);
                 const ChartResult result = RenderBass(pattern, run);
                 SCOPED_TRACE(::testing::Message() << "pattern " << pattern << " beats " << setting.beats << " triplet "
-                                                  << setting.triplet << " density " << setting.density << " seed " << seed);
+                                                  << setting.triplet << " density " << setting.density << " seed "
+                                                  << seed);
                 EXPECT_FALSE(result.notes.empty());
                 EXPECT_EQ(result.channels, std::set<int>{2});
                 EXPECT_EQ(std::count(result.reports.begin(), result.reports.end(), kUnknownPattern), 0);

@@ -29,7 +29,8 @@ ChartResult Render(int channel, int pattern, const ChartRun& run) {
     ChartResult result;
     for (size_t i = 0; i < run.chart.size(); ++i) {
         const ChartChord& chord = run.chart[i];
-        const std::array<char, 2> digits{static_cast<char>('0' + chord.slash / 10), static_cast<char>('0' + chord.slash % 10)};
+        const std::array<char, 2> digits{static_cast<char>('0' + chord.slash / 10),
+                                         static_cast<char>('0' + chord.slash % 10)};
         state.spans.push_back(MakeChordSpan(state, chord.ticks, CodeOf(chord.code), digits));
         ScoreEvent marker;
         marker.kind = ScoreKind::Section;

@@ -40,7 +40,8 @@ void PlayDrum39(PatternContext& context) {
             } else if (index % 2 == 1) {
                 figure = &kBackBeat;
             }
-            PlayDrumSteps(context, beat, length, std::span<const int>(*figure).first(static_cast<size_t>(perBeat)), step);
+            const auto codes = std::span<const int>(*figure).first(static_cast<size_t>(perBeat));
+            PlayDrumSteps(context, beat, length, codes, step);
         }
         start = end;
     }

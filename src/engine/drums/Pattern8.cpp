@@ -5,7 +5,8 @@
 namespace tonkura {
 namespace {
 
-constexpr std::array<int, 32> kTable = {5, 1, 4, 1, 5, 1, 4, 15, 15, 1, 4, 1, 5, 15, 15, 1, 15, 15, 4, 15, 15, 1, 4, 1, 5, 1, 4, 1, 5, 1, 4, 1};
+constexpr std::array<int, 32> kTable = {5,  1, 4, 1,  5,  1, 4,  15, 15, 1, 4, 1, 5, 15, 15, 1,
+                                        15, 15, 4, 15, 15, 1, 4, 1,  5,  1, 4, 1, 5, 1,  4,  1};
 
 }  // namespace
 
