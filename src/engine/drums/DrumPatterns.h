@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include "engine/PatternContext.h"
 
@@ -11,9 +13,48 @@ namespace tonkura {
 // one marker an entry of the chord list, its duration the entry's length and its tag's
 // second letter 'E' at the last entry of a section.
 [[nodiscard]] std::span<const PatternEntry> DrumPatterns();
+// One line on what each pattern plays, by number.
+[[nodiscard]] std::span<const std::pair<int, std::string_view>> DrumPatternLines();
 
 void PlayDrum1(PatternContext& context);
+void PlayDrum2(PatternContext& context);
+void PlayDrum3(PatternContext& context);
+void PlayDrum4(PatternContext& context);
+void PlayDrum5(PatternContext& context);
+void PlayDrum6(PatternContext& context);
+void PlayDrum7(PatternContext& context);
+void PlayDrum8(PatternContext& context);
+void PlayDrum9(PatternContext& context);
+void PlayDrum10(PatternContext& context);
+void PlayDrum11(PatternContext& context);
+void PlayDrum12(PatternContext& context);
+void PlayDrum13(PatternContext& context);
 void PlayDrum14(PatternContext& context);
+void PlayDrum15(PatternContext& context);
+void PlayDrum16(PatternContext& context);
+void PlayDrum17(PatternContext& context);
+void PlayDrum18(PatternContext& context);
+void PlayDrum19(PatternContext& context);
+void PlayDrum20(PatternContext& context);
+void PlayDrum21(PatternContext& context);
+void PlayDrum22(PatternContext& context);
+void PlayDrum23(PatternContext& context);
+void PlayDrum24(PatternContext& context);
+void PlayDrum25(PatternContext& context);
+void PlayDrum26(PatternContext& context);
+void PlayDrum27(PatternContext& context);
+void PlayDrum28(PatternContext& context);
+void PlayDrum29(PatternContext& context);
+void PlayDrum30(PatternContext& context);
+void PlayDrum31(PatternContext& context);
+void PlayDrum32(PatternContext& context);
+void PlayDrum33(PatternContext& context);
+void PlayDrum34(PatternContext& context);
+void PlayDrum35(PatternContext& context);
+void PlayDrum36(PatternContext& context);
+void PlayDrum37(PatternContext& context);
+void PlayDrum38(PatternContext& context);
+void PlayDrum39(PatternContext& context);
 
 // The notes of the style's drum sound set (the channel-9 instrument: 1..4).
 struct DrumKit {
@@ -39,5 +80,24 @@ void WriteDrumCode(PatternContext& context, const DrumKit& kit, int code, int64_
 // 47-tick step and the first regular step as silence.
 void PlayDrumSteps(PatternContext& context, int64_t start, int length, std::span<const int> codes, int stepTicks,
                    bool offBeatStart = false);
+
+// A fixed step table: codes taken in order from each chord entry's start.
+struct DrumTable {
+    std::span<const int> codes;
+    int stepTicks;
+    bool offBeatStart = false;
+};
+
+// Plays every chord entry of the song from the straight table, or from the triplet one
+// when the song has triplet feel.
+void PlayDrumTables(PatternContext& context, const DrumTable& straight, const DrumTable& triplet);
+inline void PlayDrumTable(PatternContext& context, const DrumTable& table) { PlayDrumTables(context, table, table); }
+
+// Plays a cycle of codes on steps of stepTicks through the song: the cycle runs on
+// across chord entries and starts again with every section.
+void PlayDrumCycle(PatternContext& context, std::span<const int> codes, int stepTicks);
+
+// True when the marker is the last entry of its section.
+[[nodiscard]] inline bool EndsSection(const ScoreEvent& marker) { return marker.tag[1] == 'E'; }
 
 }  // namespace tonkura

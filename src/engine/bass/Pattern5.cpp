@@ -1,0 +1,24 @@
+#include "engine/bass/BassPatterns.h"
+
+namespace tonkura {
+
+// Fast pulses: the bass note every sixteenth (every triplet eighth with triplet feel),
+// the octave above on every other pulse, the beat slightly accented.
+void PlayBass5(PatternContext& context) {
+    const int step = context.Triplet() ? 32 : 24;
+    const int duration = context.Triplet() ? 30 : 23;
+    const int perBeat = 96 / step;
+    int64_t chordStart = 0;
+    for (const ChordSpan& span : context.spans()) {
+        const int64_t end = chordStart + span.length;
+        const int steps = std::max(span.length / step, 1);
+        for (int i = 0; i < steps; ++i) {
+            const int64_t tick = chordStart + int64_t{i} * step;
+            const int note = i % 2 == 0 ? span.bass : Octave(span.bass);
+            BassNoteBefore(context, tick, note, i % perBeat == 0 ? 72 : 64, duration, end, 1);
+        }
+        chordStart = end;
+    }
+}
+
+}  // namespace tonkura
