@@ -1,6 +1,8 @@
 #include "engine/parts/PartGenerator.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #include "engine/parts/PitchChecks.h"
 
@@ -18,6 +20,15 @@ ScoreEvent PedalEvent(int value) { return {0, value, ScoreKind::Pedal, {}, {}, {
 CPartGenerator::CPartGenerator(EngineState& state, int channel)
     : state_(state), voice_(state, PartSettings::Of(state.style, channel)), methods_(voice_) {
     voice_.span = &chord_;
+    for (const ScoreList* line : {&state.melodyLine, &state.soloLine}) {
+        int64_t time = 0;
+        for (const ScoreEvent& event : *line) {
+            if (event.kind != ScoreKind::Note) continue;
+            if (!event.IsRest()) melody_.push_back({time, time + event.duration, event.value});
+            time += event.duration;
+        }
+    }
+    std::sort(melody_.begin(), melody_.end(), [](const MelodyNote& a, const MelodyNote& b) { return a.start < b.start; });
 }
 
 void CPartGenerator::Generate(ScoreList& out) {
@@ -149,6 +160,7 @@ void CPartGenerator::ComposeChord(size_t chordIndex, int chordStart, int rhythmR
             }
         }
         pitch = ApplyRests(pitch);
+        pitch = AvoidMelody(pitch, sectionStart_ + chordStart + v.position);
         AppendNote(out, length, pitch);
         if (remembered && memory_.back().size() < kMemoryNotes) {
             const int interval = pitch == 0 ? kRestAfterNote : v.previous == 0 ? kNoPrevious : pitch - v.previous;
@@ -226,10 +238,44 @@ int CPartGenerator::ApplyRests(int pitch) {
     const int level = s.densityLevel;
     const int algorithm = methods_.Algorithm();
     if (algorithm == 1 && level != 1 && v.Draw(1, (10 - level) * 2) == 1) return 0;
-    if ((algorithm == 3 || algorithm == 4) && level != 1 && v.Draw(1, 10 - level) <= 2) return 0;
+    if ((algorithm == 3 || algorithm == 4) && level != 1) {
+        // Two in 10 - L, but never more than one in two: the sparsest levels would
+        // otherwise silence these methods altogether.
+        const int draw = v.Draw(1, 10 - level);
+        if (draw == 1 || (draw == 2 && 10 - level >= 4)) return 0;
+    }
     if ((level == 6 && v.OneIn(7)) || (level > 6 && v.OneIn(3))) return 0;
     if (level == 8 && v.OneIn(2)) return 0;
     return pitch;
+}
+
+int CPartGenerator::AvoidMelody(int pitch, int64_t tick) const {
+    if (pitch <= 0) return pitch;
+    // The melody notes sounding at the onset (melody and solo lines never overlap
+    // themselves, so two at most, found by their start).
+    const auto after = std::upper_bound(melody_.begin(), melody_.end(), tick,
+                                        [](int64_t t, const MelodyNote& note) { return t < note.start; });
+    std::array<int, 2> sounding{};
+    size_t count = 0;
+    for (auto it = after; it != melody_.begin() && count < sounding.size();) {
+        --it;
+        if (it->end > tick) sounding[count++] = it->pitch;
+        if (tick - it->start > 384) break;
+    }
+    auto clashes = [&](int candidate) {
+        for (size_t i = 0; i < count; ++i) {
+            const int distance = std::abs(candidate - sounding[i]) % 12;
+            if (distance == 1 || distance == 11) return true;
+        }
+        return false;
+    };
+    if (!clashes(pitch)) return pitch;
+    // A semitone against the tune: the nearest triad tone that does not rub, else silence.
+    for (const int candidate : {SnapToTriad(chord_, pitch, 0), NearestTriadTone(chord_, pitch, 1),
+                                NearestTriadTone(chord_, pitch, -1)}) {
+        if (candidate > 0 && voice_.InRange(candidate) && !clashes(candidate)) return candidate;
+    }
+    return 0;
 }
 
 void CPartGenerator::AppendNote(std::vector<ScoreEvent>& out, int length, int pitch) {

@@ -40,9 +40,17 @@ private:
     void ComposeChord(size_t chordIndex, int chordStart, int rhythmRule, std::vector<ScoreEvent>& out);
     [[nodiscard]] int Imitate(size_t chordIndex, int pitch, int& length);
     [[nodiscard]] int ApplyRests(int pitch);
+    [[nodiscard]] int AvoidMelody(int pitch, int64_t tick) const;
     void AppendNote(std::vector<ScoreEvent>& out, int length, int pitch);
 
+    struct MelodyNote {
+        int64_t start;
+        int64_t end;
+        int pitch;
+    };
+
     EngineState& state_;
+    std::vector<MelodyNote> melody_;  // melody and solo notes, by start
     PartVoice voice_;
     CPartRhythm rhythm_;
     CPitchMethods methods_;
