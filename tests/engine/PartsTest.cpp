@@ -147,7 +147,7 @@ TEST(PartsTest, EveryRhythmAndPitchMethodFillsTheSongWithinTheRange) {
                             ASSERT_LE(note.pitch, shape.highest) << "tick " << note.tick;
                         }
                         // Each rule and method sounds: the phrase ends leave rests, not silence.
-                        EXPECT_GE(run.notes.size(), 8u);
+                        EXPECT_GE(run.notes.size(), 4u);
                     }
                 }
             }

@@ -50,6 +50,8 @@ CPitchMethods::CPitchMethods(PartVoice& voice) : voice_(voice), melodyBusy_(Busy
 }
 
 void CPitchMethods::StartSection(int sectionTicks) {
+    // A section is one phrase: the 1/f line runs on through its rests.
+    sequencePending_ = true;
     if (algorithm_ != 1) return;
     PartVoice& v = voice_;
     const int k = v.Draw(1, 3);
@@ -359,9 +361,9 @@ int CPitchMethods::Cascade() {
 
 int CPitchMethods::Fluctuation(bool byLength) {
     PartVoice& v = voice_;
-    if (v.previous == 0 || !sequenceStarted_) {
+    if (sequencePending_) {
         sequence_.Restart(v.state.random);
-        sequenceStarted_ = true;
+        sequencePending_ = false;
         sequenceIndex_ = 0;
     } else {
         const int advance = byLength ? v.previousLength / 24 : 1;

@@ -16,7 +16,8 @@ class CPitchMethods {
 public:
     explicit CPitchMethods(PartVoice& voice);
 
-    // Control points of the Lagrange curve for a section of this many ticks.
+    // A new phrase: control points of the Lagrange curve for a section of this many
+    // ticks, and a new 1/f sequence at its first note.
     void StartSection(int sectionTicks);
     [[nodiscard]] int Propose();
     // The algorithm in use (an unknown value is reported and plays as 1).
@@ -47,7 +48,7 @@ private:
 
     CFluctuationSequence sequence_;
     int sequenceIndex_ = 0;
-    bool sequenceStarted_ = false;
+    bool sequencePending_ = true;  // a new sequence at the phrase's first note
     int candidatesFor_ = -1;  // the chord they were found for
     std::vector<int> above_;  // centre first, then up to ten higher strong pitches
     std::vector<int> below_;  // up to ten lower ones
