@@ -181,29 +181,32 @@ TEST(PartsTest, ChordEventsFollowTheChartExceptForTheBarCrossingRule) {
     }
 }
 
-TEST(PartsTest, FewMinorSecondsAgainstTheMelodyAndOnlyWeightNineWithConsonanceTen) {
+// The line keeps off a semitone against the tune where it strikes, whatever its method,
+// and with consonance 10 the weight search takes only the chord's own tones in the key.
+TEST(PartsTest, NoMinorSecondsAgainstTheMelodyAtOnsetsAndOnlyChordTonesWithConsonanceTen) {
     for (int algorithm = 1; algorithm <= 7; ++algorithm) {
         int onsets = 0;
         int clashes = 0;
-        for (const uint32_t seed : {1u, 4u, 9u, 16u}) {
+        for (const uint32_t seed : {1u, 4u, 9u}) {
             for (const int consonance : {5, 10}) {
-                const PartShape shape{.algorithm = algorithm, .consonance = consonance, .measures = 16};
-                SCOPED_TRACE(Describe(shape, seed));
-                const PartRun run = GenerateFor(shape, seed);
-                for (const Note& note : run.notes) {
-                    const int distance = std::abs(note.pitch - MelodyAt(note.tick, shape)) % 12;
-                    ++onsets;
-                    if (distance == 1 || distance == 11) ++clashes;
-                    // The weight search of methods 1 to 4 takes only chord tones in the key.
-                    const size_t chord = static_cast<size_t>(note.tick / 384 % 4);
-                    if (consonance == 10 && algorithm <= 4) {
-                        EXPECT_EQ(kChordTones[chord].count(note.pitch % 12), 1u) << "tick " << note.tick;
+                for (const int beats : {4, 3}) {
+                    const PartShape shape{.algorithm = algorithm, .consonance = consonance, .beats = beats, .measures = 16};
+                    SCOPED_TRACE(Describe(shape, seed));
+                    const PartRun run = GenerateFor(shape, seed);
+                    for (const Note& note : run.notes) {
+                        const int distance = std::abs(note.pitch - MelodyAt(note.tick, shape)) % 12;
+                        ++onsets;
+                        if (distance == 1 || distance == 11) ++clashes;
+                        const size_t chord = static_cast<size_t>(note.tick / MeasureTicks(shape) % 4);
+                        if (consonance == 10 && algorithm <= 4) {
+                            EXPECT_EQ(kChordTones[chord].count(note.pitch % 12), 1u) << "tick " << note.tick;
+                        }
                     }
                 }
             }
         }
-        ASSERT_GT(onsets, 0);
-        EXPECT_LT(clashes * 100, onsets * 5) << "algorithm " << algorithm << ": " << clashes << " of " << onsets;
+        ASSERT_GT(onsets, 100);
+        EXPECT_EQ(clashes, 0) << "algorithm " << algorithm << ": " << clashes << " of " << onsets;
     }
 }
 
