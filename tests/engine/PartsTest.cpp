@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -285,6 +286,61 @@ TEST(PartsTest, SourceEightPlaysTheMelodyAMeasureLate) {
     ASSERT_FALSE(run.notes.empty());
     EXPECT_EQ(run.notes.front().tick, 384);
     EXPECT_EQ(run.notes.front().pitch, 60);
+}
+
+// Channel 5's percussive rhythm: a step every eighth (a triplet eighth with the triplet
+// feel) counted on across chords; the first five chords play row 0, later ones either row.
+TEST(PartsTest, SecondPartPlaysTheFixedRowsOrCopiesTheMelody) {
+    constexpr std::array<std::array<int, 16>, 2> kRows = {{{1, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0},
+                                                          {1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1}}};
+    bool usedRowOne = false;
+    for (const int beats : {4, 3}) {
+        for (const bool triplet : {false, true}) {
+            const PartShape shape{.beats = beats, .triplet = triplet, .measures = 12};
+            SCOPED_TRACE(Describe(shape, 5));
+            CListSink sink;
+            CEngineReporter reporter(sink);
+            EngineState state(reporter, 5);
+            state.style = StyleFor(shape);
+            state.style.secondPartRhythm = 1;
+            ConvertSongInput(state, MakeSong({.measures = shape.measures, .beats = beats}));
+            BuildSections(state);
+            BuildChordSpans(state);
+            GenerateSecondPart(state);
+            const int step = triplet ? 32 : 48;
+            std::vector<std::vector<int>> chords;  // 1 = a step that sounds
+            for (const ScoreEvent& event : state.partB) {
+                if (event.kind == ScoreKind::Chord) chords.emplace_back();
+                if (event.kind != ScoreKind::Note) continue;
+                ASSERT_EQ(event.duration, step);
+                chords.back().push_back(event.value == 60 ? 1 : 0);
+                ASSERT_TRUE(event.value == 60 || event.value == 0);
+            }
+            ASSERT_EQ(chords.size(), 12u);
+            size_t stepNumber = 0;
+            for (size_t k = 0; k < chords.size(); ++k) {
+                bool rows[2] = {true, true};
+                for (const int sounds : chords[k]) {
+                    for (size_t r = 0; r < 2; ++r) rows[r] = rows[r] && kRows[r][stepNumber % 16] == sounds;
+                    ++stepNumber;
+                }
+                if (k < 5) {
+                    EXPECT_TRUE(rows[0]) << "chord " << k;
+                }
+                EXPECT_TRUE(rows[0] || rows[1]) << "chord " << k;
+                usedRowOne = usedRowOne || !rows[0];
+            }
+        }
+    }
+    EXPECT_TRUE(usedRowOne);
+    CListSink sink;
+    CEngineReporter reporter(sink);
+    EngineState state(reporter, 5);
+    state.style = StyleFor({});
+    ConvertSongInput(state, MakeSong({.measures = 4}));
+    GenerateSecondPart(state);
+    ASSERT_EQ(state.partB.size(), state.melodyLine.size());
+    for (size_t i = 0; i < state.partB.size(); ++i) EXPECT_EQ(state.partB[i].value, state.melodyLine[i].value);
 }
 
 // Records a style can hold that once stopped an arrangement or played out of bounds.
