@@ -77,19 +77,30 @@ void AppendMarkers(EngineState& state) {
             ScoreEvent marker;
             marker.kind = ScoreKind::Section;
             marker.duration = state.sections[s][j].duration;
-            marker.tag = {static_cast<char>('A' + static_cast<int>(s % 26)), j + 1 == state.sections[s].size() ? 'E' : 'X',
-                          'X', 'X'};
+            marker.tag = {static_cast<char>('A' + static_cast<int>(s % 26)),
+                          j + 1 == state.sections[s].size() ? 'E' : 'X', 'X', 'X'};
             state.markers.Append(marker);
         }
     }
 }
 
 // The engine's stages in the order the pipeline runs them.
-enum Stage : int { kConvert, kKnowledge, kPrepare, kMelody, kAccompaniment, kSecondAccompaniment, kPart, kSecondPart,
-                   kBass, kDrums, kStageCount };
+enum Stage : int {
+    kConvert,
+    kKnowledge,
+    kPrepare,
+    kMelody,
+    kAccompaniment,
+    kSecondAccompaniment,
+    kPart,
+    kSecondPart,
+    kBass,
+    kDrums,
+    kStageCount
+};
 constexpr std::array<const char*, kStageCount> kStageNames = {
-    "convert", "knowledge", "sections+spans", "melody", "ch3", "ch7", "ch4 generate+render", "ch5 generate+render",
-    "bass", "drums"};
+    "convert", "knowledge",           "sections+spans",      "melody", "ch3",
+    "ch7",     "ch4 generate+render", "ch5 generate+render", "bass",   "drums"};
 
 void RunStage(EngineState& state, int stage) {
     switch (stage) {
@@ -109,7 +120,8 @@ void RunStage(EngineState& state, int stage) {
             benchmark::DoNotOptimize(BuildAccompaniment(state, 3, state.melodyLine, state.style.accompanimentPattern));
             break;
         case kSecondAccompaniment:
-            benchmark::DoNotOptimize(BuildAccompaniment(state, 7, state.melodyLine, state.style.secondAccompanimentPattern));
+            benchmark::DoNotOptimize(
+                BuildAccompaniment(state, 7, state.melodyLine, state.style.secondAccompanimentPattern));
             break;
         case kPart:
             GeneratePart(state);
@@ -181,7 +193,9 @@ void BM_GeneratePart(benchmark::State& bench) {
         state.style = DenseStyle();
         state.style.part[4][kPitchAlgorithm] = static_cast<int32_t>(bench.range(0));
         for (int before = 0; before < kPart; ++before) {
-            if (before != kMelody && before != kAccompaniment && before != kSecondAccompaniment) RunStage(state, before);
+            if (before != kMelody && before != kAccompaniment && before != kSecondAccompaniment) {
+                RunStage(state, before);
+            }
         }
         bench.ResumeTiming();
         GeneratePart(state);

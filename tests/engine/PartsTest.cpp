@@ -127,8 +127,11 @@ TEST(PartsTest, EveryRhythmAndPitchMethodFillsTheSongWithinTheRange) {
             for (const int beats : {4, 3}) {
                 for (const bool triplet : {false, true}) {
                     for (const uint32_t seed : {2u, 11u}) {
-                        const PartShape shape{.algorithm = algorithm, .rhythmType = rhythm, .restMode = rhythm % 2,
-                                              .beats = beats, .triplet = triplet};
+                        const PartShape shape{.algorithm = algorithm,
+                                              .rhythmType = rhythm,
+                                              .restMode = rhythm % 2,
+                                              .beats = beats,
+                                              .triplet = triplet};
                         SCOPED_TRACE(Describe(shape, seed));
                         const PartRun run = GenerateFor(shape, seed);
                         ASSERT_EQ(run.ticks, 8 * MeasureTicks(shape));
@@ -191,7 +194,8 @@ TEST(PartsTest, NoMinorSecondsAgainstTheMelodyAtOnsetsAndOnlyChordTonesWithConso
         for (const uint32_t seed : {1u, 4u, 9u}) {
             for (const int consonance : {5, 10}) {
                 for (const int beats : {4, 3}) {
-                    const PartShape shape{.algorithm = algorithm, .consonance = consonance, .beats = beats, .measures = 16};
+                    const PartShape shape{
+                        .algorithm = algorithm, .consonance = consonance, .beats = beats, .measures = 16};
                     SCOPED_TRACE(Describe(shape, seed));
                     const PartRun run = GenerateFor(shape, seed);
                     for (const Note& note : run.notes) {
@@ -216,7 +220,8 @@ TEST(PartsTest, DensityTwentyPlaysAboutHalfAsManyNotesAndOneSixtyAtLeastAsMany) 
         std::map<int, size_t> notes;
         for (const int density : {20, 100, 160}) {
             for (uint32_t seed = 1; seed <= 8; ++seed) {
-                notes[density] += GenerateFor({.algorithm = algorithm, .density = density, .measures = 16}, seed).notes.size();
+                notes[density] +=
+                    GenerateFor({.algorithm = algorithm, .density = density, .measures = 16}, seed).notes.size();
             }
         }
         SCOPED_TRACE("algorithm " + std::to_string(algorithm));
@@ -291,8 +296,8 @@ TEST(PartsTest, SourceEightPlaysTheMelodyAMeasureLate) {
 // Channel 5's percussive rhythm: a step every eighth (a triplet eighth with the triplet
 // feel) counted on across chords; the first five chords play row 0, later ones either row.
 TEST(PartsTest, SecondPartPlaysTheFixedRowsOrCopiesTheMelody) {
-    constexpr std::array<std::array<int, 16>, 2> kRows = {{{1, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0},
-                                                          {1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1}}};
+    constexpr std::array<std::array<int, 16>, 2> kRows = {
+        {{1, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0}, {1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1}}};
     bool usedRowOne = false;
     for (const int beats : {4, 3}) {
         for (const bool triplet : {false, true}) {
@@ -352,7 +357,9 @@ TEST(PartsTest, OddRecordsStillComposeAndReportOnce) {
     };
     const Case cases[] = {
         {"consonance 0 with the blue-note tension", {.algorithm = 1, .consonance = 0, .tensionMode = 1}, 0},
-        {"consonance 0 in the fold and search", {.algorithm = 2, .consonance = 0, .tensionMode = 1, .directionMode = 1}, 0},
+        {"consonance 0 in the fold and search",
+         {.algorithm = 2, .consonance = 0, .tensionMode = 1, .directionMode = 1},
+         0},
         {"a range of four semitones for the 1/f methods", {.algorithm = 3, .lowest = 60, .highest = 63}, 0},
         {"a range of one note", {.algorithm = 4, .lowest = 64, .highest = 64}, 0},
         {"a range upside down", {.algorithm = 2, .lowest = 79, .highest = 55}, 0},
@@ -410,8 +417,8 @@ TEST(PartsTest, ArrangedPartsEndWithTheSong) {
     for (const uint32_t seed : {1u, 6u}) {
         for (const auto& [category, slot, beats] : {std::tuple{2, 17, 3}, std::tuple{8, 1, 4}}) {
             CListSink sink;
-            const ReadBack read =
-                ReadArrangement(ArrangeBytes(JobFor(MakeSong({.measures = 8, .beats = beats}), category, slot), seed, sink));
+            const ReadBack read = ReadArrangement(
+                ArrangeBytes(JobFor(MakeSong({.measures = 8, .beats = beats}), category, slot), seed, sink));
             const ReadTrack* part = read.Channel(4);
             ASSERT_NE(part, nullptr) << category << "/" << slot;
             EXPECT_FALSE(part->notes.empty());

@@ -28,7 +28,8 @@ CPartGenerator::CPartGenerator(EngineState& state, int channel)
             time += event.duration;
         }
     }
-    std::sort(melody_.begin(), melody_.end(), [](const MelodyNote& a, const MelodyNote& b) { return a.start < b.start; });
+    std::sort(melody_.begin(), melody_.end(),
+              [](const MelodyNote& a, const MelodyNote& b) { return a.start < b.start; });
 }
 
 void CPartGenerator::Generate(ScoreList& out) {
@@ -104,7 +105,8 @@ bool CPartGenerator::GenerateSection(size_t sectionIndex, size_t firstSpan, int 
             if (shiftPending) {
                 length -= 48;
                 shiftPending = false;
-            } else if (length != 768 && k + 1 < section.size() && section[k + 1].duration > 96 && voice_.Draw(1, 3) != 1) {
+            } else if (length != 768 && k + 1 < section.size() && section[k + 1].duration > 96 &&
+                       voice_.Draw(1, 3) != 1) {
                 length += 48;
                 shiftPending = true;
             }
@@ -271,8 +273,8 @@ int CPartGenerator::AvoidMelody(int pitch, int64_t tick) const {
     };
     if (!clashes(pitch)) return pitch;
     // A semitone against the tune: the nearest triad tone that does not rub, else silence.
-    for (const int candidate : {SnapToTriad(chord_, pitch, 0), NearestTriadTone(chord_, pitch, 1),
-                                NearestTriadTone(chord_, pitch, -1)}) {
+    for (const int candidate :
+         {SnapToTriad(chord_, pitch, 0), NearestTriadTone(chord_, pitch, 1), NearestTriadTone(chord_, pitch, -1)}) {
         if (candidate > 0 && voice_.InRange(candidate) && !clashes(candidate)) return candidate;
     }
     return 0;

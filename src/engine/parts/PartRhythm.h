@@ -32,11 +32,11 @@ private:
     int ChordFigure(PartVoice& voice);
     int PreparedPattern();
 
-    int runLeft_ = 0;            // 64-tick notes still to come in a run
+    int runLeft_ = 0;  // 64-tick notes still to come in a run
     int previousSixteenths_ = 0;
     bool markedSixteenth_ = false;
-    int figure_ = 0;             // rule 7's figure for this chord
-    std::vector<int> pattern_;   // rules 8 and 9
+    int figure_ = 0;            // rule 7's figure for this chord
+    std::vector<int> pattern_;  // rules 8 and 9
     size_t patternIndex_ = 0;
 };
 

@@ -13,10 +13,8 @@ namespace part_error {
 inline constexpr uint32_t kRetryLimit = 0xff0101af;
 inline constexpr uint32_t kUnknownAlgorithm = 0xff0101b2;
 inline constexpr uint32_t kZeroLength = 0xff0101b3;
-inline constexpr uint32_t kSearchGaveUp = 0xff0101ab;      // a pitch search found nothing in its bound
-inline constexpr uint32_t kMethodSkipped = 0xff0101ac;     // a method had too little room to work
-inline constexpr uint32_t kRedrawGaveUp = 0xff0101b0;      // a redraw loop reached its bound
-inline constexpr uint32_t kTableOutOfRange = 0xff0101b1;   // a sequence value pointed past its candidates
+inline constexpr uint32_t kMethodSkipped = 0xff0101ac;    // a method had too little room to work
+inline constexpr uint32_t kRedrawGaveUp = 0xff0101b0;     // a redraw loop reached its bound
 }  // namespace part_error
 
 // Density level of a channel's density value: 8 sparsest .. 1 busiest.
@@ -60,13 +58,13 @@ struct PartVoice {
     PartSettings settings;
 
     const ChordSpan* span = nullptr;
-    int chordSerial = 0;   // counts the chords composed so far
+    int chordSerial = 0;  // counts the chords composed so far
     int chordLength = 0;
     int position = 0;      // within the chord
     int unitPosition = 0;  // within the rhythm unit
     int measurePosition = 0;
-    int noteIndex = 0;     // within the chord
-    int length = 0;        // of the note being composed
+    int noteIndex = 0;  // within the chord
+    int length = 0;     // of the note being composed
     int previousLength = 0;
     bool lastChordOfSection = false;
     bool lastSection = false;

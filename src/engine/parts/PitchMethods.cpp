@@ -20,7 +20,8 @@ int PitchClassOf(int pitch) { return ((pitch % 12) + 12) % 12; }
 int NearestClass(int semitones) {
     int best = 1;
     for (size_t c = 0; c < kIntervalClasses.size(); ++c) {
-        if (std::abs(kIntervalClasses[c] - semitones) < std::abs(kIntervalClasses[static_cast<size_t>(best - 1)] - semitones)) {
+        if (std::abs(kIntervalClasses[c] - semitones) <
+            std::abs(kIntervalClasses[static_cast<size_t>(best - 1)] - semitones)) {
             best = static_cast<int>(c) + 1;
         }
     }
@@ -81,11 +82,13 @@ void CPitchMethods::StartSection(int sectionTicks) {
         if (v.span->weights[static_cast<size_t>(candidate)] >= minimum) pitchClass = candidate;
     }
     if (pitchClass < 0) {
-        pitchClass = static_cast<int>(std::max_element(v.span->weights.begin(), v.span->weights.end()) - v.span->weights.begin());
+        pitchClass = static_cast<int>(std::max_element(v.span->weights.begin(), v.span->weights.end()) -
+                                      v.span->weights.begin());
     }
     const int octave = (v.settings.lowest + v.settings.highest) / 24 * 12;
     curveX_ = {0.0, static_cast<double>(x1), static_cast<double>(x2), static_cast<double>(span)};
-    curveY_ = {static_cast<double>(octave + pitchClass), static_cast<double>(v.Draw(v.settings.lowest, v.settings.highest)),
+    curveY_ = {static_cast<double>(octave + pitchClass),
+               static_cast<double>(v.Draw(v.settings.lowest, v.settings.highest)),
                static_cast<double>(v.Draw(v.settings.lowest, v.settings.highest)),
                static_cast<double>(v.Draw(v.settings.lowest, v.settings.highest))};
 }

@@ -49,9 +49,9 @@ private:
     CFluctuationSequence sequence_;
     int sequenceIndex_ = 0;
     bool sequencePending_ = true;  // a new sequence at the phrase's first note
-    int candidatesFor_ = -1;  // the chord they were found for
-    std::vector<int> above_;  // centre first, then up to ten higher strong pitches
-    std::vector<int> below_;  // up to ten lower ones
+    int candidatesFor_ = -1;       // the chord they were found for
+    std::vector<int> above_;       // centre first, then up to ten higher strong pitches
+    std::vector<int> below_;       // up to ten lower ones
 
     int sinceLeap_ = 0;
     bool resolvePending_ = false;
