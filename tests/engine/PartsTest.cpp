@@ -286,6 +286,25 @@ TEST(PartsTest, PedalValueIsPressedAtEachChordAndReleasedAtEachSectionEnd) {
     EXPECT_EQ(pedals, expected);
 }
 
+TEST(PartsTest, OverAPickupWithoutAccompanimentTheFirstMeasureWaits) {
+    for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
+        CListSink sink;
+        CEngineReporter reporter(sink);
+        EngineState state(reporter, seed);
+        state.style = StyleFor({.algorithm = 7, .rhythmType = 4});
+        CSongData song = MakeSong({.measures = 4});
+        for (int eighth = 0; eighth < 6; ++eighth) SetEighth(song, eighth, CELL_REST);  // a two-eighth pickup
+        ConvertSongInput(state, song);
+        BuildSections(state);
+        BuildChordSpans(state);
+        GeneratePart(state);
+        PartRun run;
+        Collect(state.partA, run);
+        ASSERT_FALSE(run.notes.empty());
+        EXPECT_GE(run.notes.front().tick, 384) << seed;
+    }
+}
+
 TEST(PartsTest, SourceEightPlaysTheMelodyAMeasureLate) {
     const PartRun run = GenerateFor({.partASource = 8}, 1);
     ASSERT_FALSE(run.notes.empty());
