@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+
+#include "engine/parts/PartGenerator.h"
 
 namespace tonkura {
 namespace {
@@ -15,12 +18,15 @@ void AppendChordEvent(ScoreList& list, const ChordSpan& span) {
     list.Append(chord);
 }
 
-void AppendRests(ScoreList& list, int ticks) {
-    while (ticks > 0) {
-        const int piece = std::min(ticks, 384);
-        list.AppendNote(piece, 0);
-        ticks -= piece;
+// Ticks of rest before a line's first note.
+int64_t LeadingRest(const ScoreList& line) {
+    int64_t ticks = 0;
+    for (const ScoreEvent& event : line) {
+        if (event.kind != ScoreKind::Note) continue;
+        if (!event.IsRest()) break;
+        ticks += event.duration;
     }
+    return ticks;
 }
 
 }  // namespace
@@ -33,10 +39,23 @@ void GeneratePart(EngineState& state) {
         for (const ScoreEvent& event : state.melodyLine) state.partA.Append(event);
         return;
     }
-    // The composed counter-line is not written yet: the part keeps its chords and rests.
-    for (const ChordSpan& span : state.spans) {
-        AppendChordEvent(state.partA, span);
-        AppendRests(state.partA, span.length);
+    CPartGenerator generator(state, 4);
+    generator.Generate(state.partA);
+
+    // Over a pickup with no accompaniment to carry it, the part waits for the melody's
+    // first full measure.
+    const StyleParams& style = state.style;
+    const bool quietStart = (style.instrument[3] == kPartOff || style.accompanimentPattern == 9) &&
+                            (style.instrument[7] == kPartOff || style.secondAccompanimentPattern == 9);
+    const int64_t pickup = std::min(LeadingRest(state.melodyLine), LeadingRest(state.soloLine));
+    if (quietStart && pickup < state.MeasureTicks() && pickup > LeadingRest(state.partA)) {
+        int64_t time = 0;
+        for (ScoreEvent& event : state.partA.Events()) {
+            if (event.kind != ScoreKind::Note) continue;
+            if (time >= state.MeasureTicks()) break;
+            event.value = 0;
+            time += event.duration;
+        }
     }
 }
 
