@@ -148,7 +148,7 @@ const StyleRow kRows[] = {
                 {.channel = 2, .volume = 105, .chorus = 20, .reverb = 50},
                 {.channel = 3, .volume = 90, .chorus = 20, .reverb = 70},
                 {.channel = 9, .volume = 75, .chorus = 30, .reverb = 70}}}},
-    {.slot = 17, .englishName = "Jazz Waltz", .japaneseName = "ｼﾞｬｽﾞﾜﾙﾂ",
+    {.slot = 17, .englishName = "Jazz Waltz", .japaneseName = "ｼﾞｬｽﾞﾜﾙﾂ", .description = "ｼﾞｬｽﾞﾜﾙﾂ風の伴奏で演奏します。",
      .microsecondsPerQuarter = 400000, .timeClass = 1, .rhythmFeel = 0, .keyMode = 1, .targetMeasures = 32,
      .instrument = {{{1, 65}, {2, 32}, {3, 1}, {4, 70}, {7, 26}, {9, 1}, {15, 73}}},
      .accompanimentPattern = 60, .secondAccompanimentPattern = 10, .harmonyType = 1, .bassPattern = 23,

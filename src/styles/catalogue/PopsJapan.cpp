@@ -6,7 +6,7 @@ namespace {
 // Category 1: pops, Japan. One row a style; fields left out keep the defaults.
 const StyleRow kRows[] = {
     {.slot = 0, .englishName = "Random Pops", .japaneseName = "ﾗﾝﾀﾞﾑ国内"},
-    {.slot = 1, .englishName = "Enka", .japaneseName = "演歌",
+    {.slot = 1, .englishName = "Enka", .japaneseName = "演歌", .description = "演歌風の伴奏で演奏します。",
      .microsecondsPerQuarter = 850000, .timeClass = 0, .rhythmFeel = 3, .keyMode = 2, .targetMeasures = 30,
      .files = KnowledgeFiles::Second,
      .instrument = {{{1, 65}, {2, 32}, {3, 26}, {7, 48}, {9, 1}, {15, 48}}},

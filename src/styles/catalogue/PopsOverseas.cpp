@@ -6,7 +6,7 @@ namespace {
 // Category 0: pops, overseas. One row a style; fields left out keep the defaults.
 const StyleRow kRows[] = {
     {.slot = 0, .englishName = "Random Pops", .japaneseName = "ﾗﾝﾀﾞﾑ海外"},
-    {.slot = 1, .englishName = "Acoustic", .japaneseName = "ｱｺｰｽﾃｨｯｸ",
+    {.slot = 1, .englishName = "Acoustic", .japaneseName = "ｱｺｰｽﾃｨｯｸ", .description = "ｱｺｰｽﾃｨｯｸ風の伴奏で演奏します。",
      .microsecondsPerQuarter = 500000, .timeClass = 0, .rhythmFeel = 0, .keyMode = 2, .targetMeasures = 25,
      .files = KnowledgeFiles::Second,
      .instrument = {{{1, 22}, {2, 32}, {3, 24}, {9, 1}, {15, 48}}},

@@ -6,7 +6,7 @@ namespace {
 // Category 8: techno. One row a style; fields left out keep the defaults.
 const StyleRow kRows[] = {
     {.slot = 0, .englishName = "Random Techno", .japaneseName = "ﾗﾝﾀﾞﾑﾃｸﾉ"},
-    {.slot = 1, .englishName = "Techno Dance", .japaneseName = "ﾃｸﾉﾀﾞﾝｽ",
+    {.slot = 1, .englishName = "Techno Dance", .japaneseName = "ﾃｸﾉﾀﾞﾝｽ", .description = "ﾃｸﾉﾀﾞﾝｽ風の伴奏で演奏します。",
      .microsecondsPerQuarter = 500000, .timeClass = 0, .rhythmFeel = 0, .keyMode = 2, .targetMeasures = 40,
      .files = KnowledgeFiles::Second,
      .instrument = {{{1, 31}, {2, 38}, {3, 30}, {4, 86}, {5, 117}, {7, 55}, {9, 2}, {15, 103}}},
