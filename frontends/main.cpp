@@ -10,6 +10,7 @@ int PlayCommand(const Arguments& arguments);
 int SayCommand(const Arguments& arguments);
 int DevicesCommand(const Arguments& arguments);
 int ArrangeCommand(const Arguments& arguments);
+int StylesCommand(const Arguments& arguments);
 int ConsoleCommand(const Arguments& arguments);
 int WindowCommand(const Arguments& arguments);
 }  // namespace tonkura::cli
@@ -28,7 +29,8 @@ constexpr Subcommand kSubcommands[] = {
     {"midi", tonkura::cli::MidiCommand, "midi dump|stat|copy ...   show, measure or rewrite a MIDI file"},
     {"play", tonkura::cli::PlayCommand, "play FILE.mid [--output NAME] [--soundfont SF2] [--wav OUT.wav]   play or render"},
     {"say", tonkura::cli::SayCommand, "say [--voice V] [--rate R] [--volume V] [--format N] [--wav OUT.wav] [--reading] TEXT"},
-    {"arrange", tonkura::cli::ArrangeCommand, "arrange SONG.mwd OUT.mid [--category C] [--style S] [--seed N] [--measure M] [--tempo BPM] [--wav OUT.wav]"},
+    {"arrange", tonkura::cli::ArrangeCommand, "arrange SONG.mwd OUT.mid [--category C] [--style S] [--seed N] [--measure M] [--tempo BPM] [--wav OUT.wav] | arrange --all-styles SONG.mwd DIR [--wav]"},
+    {"styles", tonkura::cli::StylesCommand, "styles [--category C]   every style: names, tempo, meter, instruments, drums"},
     {"devices", tonkura::cli::DevicesCommand, "devices   MIDI outputs, voices, audio output formats"},
     {"--window", tonkura::cli::WindowCommand, "--window [--program-folder DIR]   the program's window (also with no arguments)"},
     {"--console", tonkura::cli::ConsoleCommand, "--console [--program-folder DIR] [--midi-log FILE]   the program on a text console"},
