@@ -13,8 +13,8 @@ ctest --preset dev
 
 # The player, its thread and the guide-sound timers also run under ThreadSanitizer.
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan --target player_tests speech_tests
-ctest --preset tsan -R '^(CPlayerCore|CPlayControl|CMidiOut|GuideSounds|TimerThread|SharedText)Test\.'
+cmake --build --preset tsan --target player_tests speech_tests engine_thread_tests
+ctest --preset tsan -R '^(CPlayerCore|CPlayControl|CMidiOut|GuideSounds|TimerThread|SharedText|EngineThread)Test\.'
 
 fuzz_seconds="${TONKURA_FUZZ_SECONDS:-30}"
 if [ "$fuzz_seconds" -gt 0 ]; then

@@ -15,7 +15,7 @@
 #include "engine/bass/Bass.h"
 #include "engine/drums/Drums.h"
 #include "engine/parts/GeneratedParts.h"
-#include "midi/CMidiFormat1.h"
+#include "midi/MidiFileWriter.h"
 #include "midi/TrackEdits.h"
 #include "styles/CStyleCatalogue.h"
 
@@ -273,24 +273,24 @@ Result<Arrangement> Render(EngineState& state) {
         }
     }
 
-    std::vector<CMidiTrack> ordered;
-    ordered.reserve(tracks.size());
-    for (ChannelTrack& entry : tracks) ordered.push_back(std::move(entry.track));
-    CMidiFormat1 song(ordered, kTicksPerQuarter, 2 * kEngineTrackCapacity);
-    ordered.clear();
     // Every bad note is repaired, not only the first one found.
     bool repaired = false;
-    for (CMidiTrack& track : song.tracks()) {
-        for (int32_t guard = 0; guard <= track.count() && track.CheckNotes(); ++guard) repaired = true;
+    for (ChannelTrack& entry : tracks) {
+        for (int32_t guard = 0; guard <= entry.track.count() && entry.track.CheckNotes(); ++guard) repaired = true;
     }
     if (repaired) state.reporter.Report(engine_error::kNoteCheckFailed);
-    song.ToEvents();
-    for (CMidiTrack& track : song.tracks()) track.SysExFirst();
-    song.GmOnFirstInSong();
-    Status serialized = song.Serialize();
-    if (!serialized) return serialized;
-    const auto bytes = song.Data();
-    return Arrangement{std::vector<uint8_t>(bytes.begin(), bytes.end()), state.seed};
+
+    std::vector<uint8_t> bytes;
+    AppendMidiHeader(bytes, 1, static_cast<int32_t>(tracks.size()), kTicksPerQuarter);
+    for (ChannelTrack& entry : tracks) {
+        CMidiTrack& track = entry.track;
+        track.ToEvents();
+        track.SysExFirst();
+        if (entry.channel < 0) track.GmOnFirst();
+        Status written = track.SerializeTo(bytes);
+        if (!written) return written;
+    }
+    return Arrangement{std::move(bytes), state.seed};
 }
 
 }  // namespace

@@ -72,4 +72,11 @@ struct EngineState {
     [[nodiscard]] int Draw(int a, int b) { return random.Between(a, b); }
 };
 
+// Room to reserve for a track with about one event every `ticksPerEvent` of the song.
+[[nodiscard]] inline size_t ExpectedEvents(const EngineState& state, int ticksPerEvent) {
+    int64_t ticks = 0;
+    for (const ChordSpan& span : state.spans) ticks += span.length;
+    return static_cast<size_t>(ticks / ticksPerEvent) + 32;
+}
+
 }  // namespace tonkura

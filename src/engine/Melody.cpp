@@ -42,18 +42,158 @@ private:
     }
 
     void WriteFigure(int figure, int64_t tick, int note, int length, int velocity, const ScoreEvent* next);
+    bool WriteTrill(int64_t tick, int n, int length, int v);
+    bool WriteRun(int64_t tick, int n, int length);
+    // The chord span sounding at a tick (nullptr past the song).
+    const ChordSpan* SpanAt(int64_t tick);
     void ApplyTrackEffect(int effect);
+    // Of notes that start together only the highest stays.
+    void KeepTopNotes();
     void ApplySpecialEffects();
     [[nodiscard]] int Draw(int a, int b) { return state_.random.Between(a, b); }
 
     EngineState& state_;
     int channel_;
     std::vector<PartEvent> events_;
+    size_t noteIndex_ = 0;
+    size_t spanIndex_ = 0;
+    int64_t spanStart_ = 0;
 };
+
+const ChordSpan* CPartRenderer::SpanAt(int64_t tick) {
+    const auto& spans = state_.spans;
+    if (tick < spanStart_) {
+        spanIndex_ = 0;
+        spanStart_ = 0;
+    }
+    while (spanIndex_ < spans.size() && spanStart_ + spans[spanIndex_].length <= tick) {
+        spanStart_ += spans[spanIndex_].length;
+        ++spanIndex_;
+    }
+    return spanIndex_ < spans.size() ? &spans[spanIndex_] : nullptr;
+}
+
+// A quarter note on a triad tone turned into a quick mordent figure.
+bool CPartRenderer::WriteTrill(int64_t tick, int n, int length, int v) {
+    const ChordSpan* span = SpanAt(tick);
+    if (length != 96 || span == nullptr || span->length <= 192 || !IsTriadTone(*span, n)) return false;
+    const int pitchClass = n % 12;
+    int lower = 0;
+    int noteLength = 9;
+    if (pitchClass == 0 || pitchClass == 5) {
+        lower = n - 1;
+    } else if ((pitchClass == 2 || pitchClass == 7) && Draw(1, 2) == 1) {
+        lower = n - 2;
+        noteLength = 10;
+    } else {
+        return false;
+    }
+    const int notes[8] = {lower, n, lower, n, lower, n, n - 3, lower};
+    for (int i = 0; i < 8; ++i) {
+        const int velocity = channel_ == 4 && i < 3 ? v * 2 / 3 : v;
+        Note(tick + 12 * i, notes[i], velocity, noteLength);
+    }
+    return true;
+}
+
+// A half note filled with a run up the style's own scale into the note.
+bool CPartRenderer::WriteRun(int64_t tick, int n, int length) {
+    if (length != 192) return false;
+    constexpr int kCounts[] = {8, 12, 6};
+    const int count = kCounts[Draw(0, 2)];
+    const std::string& scale = state_.style.customScale;
+    auto inScale = [&](int pitch) {
+        const size_t digit = 4 + static_cast<size_t>(pitch % 12);
+        return digit >= scale.size() || scale[digit] != '0';
+    };
+    int pitch = n - (Draw(1, 2) == 1 ? 7 : 9);
+    const int step = length / count;
+    for (int i = 0; i < count; ++i) {
+        Note(tick + step * i, i == count - 1 ? n : pitch, std::max(40 - 3 * i, 10), step - 2);
+        do {
+            ++pitch;
+        } while (!inScale(pitch) && pitch < n);
+        pitch = std::min(pitch, n);
+    }
+    return true;
+}
 
 void CPartRenderer::WriteFigure(int figure, int64_t tick, int n, int length, int v, const ScoreEvent* next) {
     const int plain = length - 3;
+    const size_t index = noteIndex_++;
+    const bool melodic = channel_ == 1 || channel_ == 4;
     switch (figure) {
+        case 1:
+            if (melodic && (DensityOf(state_.style, channel_) < 80 || Draw(1, 2) == 1) && WriteTrill(tick, n, length, v)) {
+                return;
+            }
+            break;
+        case 3:  // a shake on long notes under triplet feel
+            if (state_.Triplet() && length >= 192 && Draw(1, 6) == 1) {
+                Note(tick, n, v, 30);
+                for (int i = 0; i < 3; ++i) Note(tick + 32 + 16 * i, i % 2 == 0 ? n - 1 : n, v - 16, 14);
+                Note(tick + 80, n, v, plain - 80);
+                return;
+            }
+            break;
+        case 4:
+            if (n < 12) {
+                state_.reporter.Report(engine_error::kOrnamentLowNote);
+                break;
+            }
+            if (length > 47) {
+                if (Draw(1, 4) == 1) {
+                    for (int t = 0; t + 16 < length; t += 32) {
+                        Note(tick + t, n, v, 13);
+                        Note(tick + t + 16, n - 1, v, 13);
+                    }
+                } else if (Draw(1, 2) == 1) {
+                    Note(tick, n + 1, v, 5);
+                    Note(tick + 8, n - 1, v, 5);
+                    Note(tick + 16, n, v, plain - 16);
+                } else {
+                    const int third = length / 3;
+                    Note(tick, n, v, third - 1);
+                    Note(tick + third, n - 1, v, third - 1);
+                    Note(tick + 2 * third, n, v, plain - 2 * third);
+                }
+                return;
+            }
+            break;
+        case 6:
+            if (index % 80 >= 40 && (length == 48 || length == 64 || length == 96) && Draw(1, 2) == 1) {
+                const int repeats = length == 48 ? 4 : length == 64 ? 6 : 8;
+                const int step = length / repeats;
+                for (int i = 0; i < repeats; ++i) Note(tick + step * i, i % 2 == 0 ? n - 5 : n, std::max(v - 8 * i, 16), step - 1);
+                return;
+            }
+            if (index % 40 >= 20 && length >= 48 && Draw(1, 2) == 1) {
+                Note(tick, n - 1, v - 25, 23);
+                Note(tick + 23, n, v, plain - 23);
+                return;
+            }
+            break;
+        case 17:
+            if (channel_ == 1 && Draw(1, 6) == 1 && WriteRun(tick, n, length)) return;
+            if (channel_ == 1 && Draw(1, 3) == 1 && WriteTrill(tick, n, length, v)) return;
+            break;
+        case 20:
+            if (length > 66 && next != nullptr && next->kind == ScoreKind::Note && next->value > 11 && Draw(1, 4) == 1) {
+                const int distance = next->value - n;
+                if (length > 96 && (distance == 2 || distance == -2)) {
+                    int d = state_.Triplet() ? 32 : 48;
+                    if (!state_.Triplet() && length < 134 && Draw(1, 4) == 1) d = 24;
+                    Note(tick, n, v, length - d - 3);
+                    Note(tick + length - d, n + distance / 2, v, d - 3);
+                    return;
+                }
+                if (length <= 96 && (distance == 2 || distance == -2 || (distance == 0 && Draw(1, 2) == 1))) {
+                    Note(tick, n, v, 69);
+                    Note(tick + 72, distance == 0 ? n - 1 : n + distance / 2, v, std::max(length - 72 - 3, 1));
+                    return;
+                }
+            }
+            break;
         case 2:  // an eighth becomes a quick turn
             if (length == 48) {
                 for (int i = 0; i < 4; ++i) Note(tick + 12 * i, i % 2 == 0 ? n - 1 : n, v, 9);
@@ -103,8 +243,19 @@ void CPartRenderer::WriteFigure(int figure, int64_t tick, int n, int length, int
         }
         default: break;
     }
-    (void)next;
     Note(tick, n, v, plain);
+}
+
+void CPartRenderer::KeepTopNotes() {
+    for (size_t i = 0; i < events_.size(); ++i) {
+        PartEvent& a = events_[i];
+        if (a.type != PartEvent::Type::Note || a.b <= 0) continue;
+        for (size_t j = i + 1; j < events_.size() && events_[j].tick == a.tick; ++j) {
+            PartEvent& b = events_[j];
+            if (b.type != PartEvent::Type::Note || b.b <= 0) continue;
+            (b.a < a.a ? b : a).b = 0;
+        }
+    }
 }
 
 void CPartRenderer::ApplyTrackEffect(int effect) {
@@ -128,8 +279,18 @@ void CPartRenderer::ApplyTrackEffect(int effect) {
                     }
                 }
                 break;
-            case 13:
-            case 20: {
+            case 20:
+                if (note.a > 71 && Draw(1, 2) == 1) {
+                    // A trill with the scale tone above, one note in two changed.
+                    int upper = note.a + 1;
+                    const Weights scale = ScaleWeights(state_.style.keyMode, state_.style.keyPitchClass);
+                    while (upper < note.a + 3 && scale[static_cast<size_t>(upper % 12)] < 5) ++upper;
+                    note.duration = std::min(note.duration, 21);
+                    for (int t = 24; t + 24 <= length; t += 24) Note(note.tick + t, (t / 24) % 2 == 1 ? upper : note.a, note.b, 21);
+                    break;
+                }
+                [[fallthrough]];
+            case 13: {
                 note.b = std::clamp(note.b + Draw(1, 20) - 10 + 10, 0, 127);
                 const int choice = Draw(1, 4);
                 if (choice < 4) {
@@ -278,6 +439,7 @@ CMidiTrack CPartRenderer::Render(const ScoreList& list) {
         tick += event.duration;
     }
     const PartRecord& own = style.part[static_cast<size_t>(channel_ == 6 ? 1 : channel_)];
+    if (figure == 18) KeepTopNotes();
     for (const int effect : {own[kOrnamentA], own[kOrnamentB]}) ApplyTrackEffect(effect);
     if (channel_ == 1) {
         ApplySpecialEffects();

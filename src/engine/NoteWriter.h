@@ -9,8 +9,8 @@ namespace tonkura {
 // Writes a pattern's notes into a track in the note-list form. Each note's delta is the
 // time since the previous note started; the writer also keeps the absolute time, so a
 // pattern may place notes by delta (as the one-line figures are written) or by tick.
-// A note of 128 or more, or below 13 with a velocity, becomes a silent placeholder (note
-// 0, velocity 0) that only carries time; EndTrack removes placeholders.
+// A note of 128 or more, or below 13 with a velocity, is a silent placeholder that only
+// carries time: nothing is written for it, and the next event's delta includes its time.
 class CNoteWriter {
 public:
     CNoteWriter(CMidiTrack& track, int channel) : track_(track), channel_(channel) {}
@@ -26,7 +26,7 @@ public:
     // A note scooped from below: a bend before it, back to centre scoopTicks into it.
     void ScoopedNoteAt(int64_t tick, int32_t note, int32_t velocity, int32_t duration, int32_t scoopTicks);
 
-    // Start of the last event written.
+    // Start of the last note or placeholder.
     [[nodiscard]] int64_t Time() const { return time_; }
     [[nodiscard]] int channel() const { return channel_; }
     [[nodiscard]] CMidiTrack& track() { return track_; }
@@ -34,7 +34,8 @@ public:
 private:
     CMidiTrack& track_;
     int channel_;
-    int64_t time_ = 0;
+    int64_t time_ = 0;     // start of the last note, placeholders included
+    int64_t written_ = 0;  // time of the last event written to the track
 };
 
 }  // namespace tonkura

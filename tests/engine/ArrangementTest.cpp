@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "EngineTestSupport.h"
 #include "support/TemporaryFolder.h"
@@ -104,28 +103,6 @@ TEST_P(GivenStylesTest, TheSeedDecidesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, GivenStylesTest, ::testing::ValuesIn(kGivenStyles),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
-
-TEST(ArrangementTest, TwoArrangementsOnTwoThreadsGiveTheBytesOfOneAlone) {
-    const ArrangementJob acoustic = JobFor(MakeSong({.measures = 32}), 0, 1);
-    const ArrangementJob techno = JobFor(MakeSong({.measures = 32}), 8, 1);
-    CListSink aloneSink;
-    const std::vector<uint8_t> acousticAlone = ArrangeBytes(acoustic, 5, aloneSink);
-    const std::vector<uint8_t> technoAlone = ArrangeBytes(techno, 6, aloneSink);
-    std::vector<uint8_t> acousticThreaded;
-    std::vector<uint8_t> technoThreaded;
-    CListSink firstSink;
-    CListSink secondSink;
-    std::thread first([&] {
-        for (int i = 0; i < 3; ++i) acousticThreaded = ArrangeBytes(acoustic, 5, firstSink);
-    });
-    std::thread second([&] {
-        for (int i = 0; i < 3; ++i) technoThreaded = ArrangeBytes(techno, 6, secondSink);
-    });
-    first.join();
-    second.join();
-    EXPECT_EQ(acousticThreaded, acousticAlone);
-    EXPECT_EQ(technoThreaded, technoAlone);
-}
 
 TEST(ArrangementTest, SoloInstrumentAndTempoOfTheJob) {
     ArrangementJob job = JobFor(MakeSong({.measures = 2}), 0, 1);

@@ -9,6 +9,7 @@ namespace tonkura {
 CMidiTrack BuildAccompaniment(EngineState& state, int channel, const ScoreList& reference, int pattern) {
     CMidiTrack track(kEngineTrackCapacity);
     track.SetForm(TrackForm::Notes);
+    track.Reserve(ExpectedEvents(state, 24));
     const int32_t code = ResolveInstrument(state.style.instrument[static_cast<size_t>(channel)], state.random);
     SetUpTrack(track, channel, code, state.style.mixer[static_cast<size_t>(channel)], state.reporter, true);
     CNoteWriter out(track, channel);

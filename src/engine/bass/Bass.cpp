@@ -28,6 +28,7 @@ bool AccompanimentSilent(const StyleParams& style, int channel, int pattern) {
 CMidiTrack BuildBass(EngineState& state, int pattern) {
     CMidiTrack track(kEngineTrackCapacity);
     track.SetForm(TrackForm::Notes);
+    track.Reserve(ExpectedEvents(state, 96));
     const int32_t code = ResolveInstrument(state.style.instrument[2], state.random);
     SetUpTrack(track, 2, code, state.style.mixer[2], state.reporter, false);
     CNoteWriter out(track, 2);

@@ -8,6 +8,7 @@ namespace tonkura {
 CMidiTrack BuildDrums(EngineState& state, int pattern) {
     CMidiTrack track(kEngineTrackCapacity);
     track.SetForm(TrackForm::Notes);
+    track.Reserve(ExpectedEvents(state, 12));
     SetUpTrack(track, 9, 0, state.style.mixer[9], state.reporter, false);
     CNoteWriter out(track, 9);
     out.Silence(0, 0);

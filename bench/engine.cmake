@@ -1,0 +1,1 @@
+tonkura_bench(engine_bench ${CMAKE_CURRENT_LIST_DIR}/EngineBench.cpp LIBS engine)
