@@ -43,9 +43,8 @@ std::vector<Part> PartsOf(const StyleParams& style) {
 }
 
 // Every style, in 4/4 and in 3/4, over a 16-measure song: no report beyond a pattern that
-// is not built yet, and sound on every part the style turns on. A style with a pattern
-// that is not built is checked for its reports only; once every pattern is in the tables,
-// every style is checked in full. The generated counter-line of channel 4 is checked once
+// is not built yet, and sound on every part the style turns on whose pattern is built;
+// once every pattern is in the tables, every style is checked in full. The generated counter-line of channel 4 is checked once
 // any style gets one (before that the part holds its rests).
 TEST(CatalogueArrangement, EveryStyleArrangesCleanlyAndEveryPartItTurnsOnSounds) {
     CRandom random(9);
@@ -70,9 +69,9 @@ TEST(CatalogueArrangement, EveryStyleArrangesCleanlyAndEveryPartItTurnsOnSounds)
                     const bool missingPattern = report.code == kMissingAccompanimentOrBass || report.code == kMissingDrums;
                     EXPECT_TRUE(missingPattern && !allBuilt) << std::hex << report.code << " " << report.message;
                 }
-                if (!allBuilt) continue;
-                ++checkedInFull;
+                if (allBuilt) ++checkedInFull;
                 for (const Part& part : parts) {
+                    if (!part.built) continue;
                     const ReadTrack* track = read.Channel(part.channel);
                     const bool sounds = track != nullptr && !track->notes.empty();
                     if (part.channel == 4 && style.partASource != 8) {
