@@ -16,6 +16,7 @@ int WindowCommand(const std::string& programFolder, const std::string& songFile)
 int ImportCommand(const Arguments& arguments);
 int ArrangeCommand(const Arguments& arguments);
 int LibraryCommand(const Arguments& arguments);
+int StylesCommand(const Arguments& arguments);
 }  // namespace tonkura::cli
 
 namespace {
@@ -39,7 +40,8 @@ const Subcommand kSubcommands[] = {
     {"say", "speak a text, or render it to a WAV file", tonkura::cli::AddSayCommand},
     {"import", "make a song of one channel of a MIDI file: import FILE.mid [--channel N] OUT.mwd", nullptr, tonkura::cli::ImportCommand},
     {"library", "the song library: library build SOURCE_DIR TARGET_DIR | install SHIPPED_DIR PROGRAM_DIR", nullptr, tonkura::cli::LibraryCommand},
-    {"arrange", "arrange a song file into a MIDI file: arrange SONG.mwd OUT.mid [options]", nullptr, tonkura::cli::ArrangeCommand},
+    {"arrange", "arrange a song file into a MIDI file: arrange SONG.mwd OUT.mid [options] | arrange --all-styles SONG.mwd DIR [--wav]", nullptr, tonkura::cli::ArrangeCommand},
+    {"styles", "every style: names, tempo, meter, instruments, drums: styles [--category C]", nullptr, tonkura::cli::StylesCommand},
     {"devices", "MIDI outputs, voices, audio output formats", tonkura::cli::AddDevicesCommand},
 };
 

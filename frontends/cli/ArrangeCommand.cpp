@@ -51,6 +51,10 @@ int Fail(const std::string& reason) {
 
 }  // namespace
 
+// AllStylesArrange.cpp
+int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wav, uint32_t seed,
+                       std::optional<int> tempo, const std::vector<std::string>& knowledgeFolders);
+
 int ArrangeCommand(const Arguments& arguments) {
     CLI::App app("Arranges a song file in its style (or the one given) into a Standard MIDI File.", "tonkura arrange");
     std::string songPath, outputPath, wavPath, programFolder = DefaultProgramFolder();
@@ -66,7 +70,10 @@ int ArrangeCommand(const Arguments& arguments) {
     app.add_option("--seed", seed, "seed of the arrangement (default: the clock)");
     app.add_option("--measure", measure, "arrange only this measure (from 1)")->check(CLI::PositiveNumber);
     app.add_option("--tempo", tempo, "quarter notes a minute, 30..210")->check(CLI::Range(30, 210));
-    app.add_option("--wav", wavPath, "also render the result with the embedded synth");
+    bool allStyles = false;
+    app.add_option("--wav", wavPath, "also render the result with the embedded synth (with --all-styles: no file name)")
+        ->expected(0, 1);
+    app.add_flag("--all-styles", allStyles, "arrange in every style: OUT is a folder that gets one MIDI file a style");
     app.add_option("--program-folder", programFolder, "folder searched first for knowledge files");
     app.add_option("--accompaniment", overrides.accompaniment, "accompaniment pattern")->check(CLI::Range(1, 61));
     app.add_option("--second-accompaniment", overrides.secondAccompaniment, "second accompaniment pattern")
@@ -106,6 +113,11 @@ int ArrangeCommand(const Arguments& arguments) {
         }
         song = CSongData(song, *measure - 1, *measure);
     }
+    if (allStyles) {
+        return ArrangeInAllStyles(song, outputPath, app.count("--wav") > 0, seed.value_or(SeedFromClock()), tempo,
+                                  KnowledgeFolders(programFolder));
+    }
+    if (app.count("--wav") > 0 && wavPath.empty()) return Fail("--wav needs a file name");
 
     SongAttributes& attributes = song.attributes();
     CRandom quiet(1);

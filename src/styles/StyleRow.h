@@ -20,7 +20,47 @@ inline constexpr int32_t kKeep = INT32_MIN;
 enum class KnowledgeFiles : int32_t { Default, Second, Blues };  // "PATTERN.DB", ".DB2", ".DBB"
 
 // Named grid presets (GridPresets.cpp); None ends the list.
-enum class GridPreset : int32_t { None, Acoustic, MysteryCave };
+enum class GridPreset : int32_t {
+    None,
+    Acoustic,
+    MysteryCave,
+    KeyboardPops,
+    RockEighths,
+    SkaOffbeat,
+    SkaDrums,
+    NinetiesPops,
+    GlamStomp,
+    JpopDuo,
+    EveningGirls,
+    OkinawanPops,
+    SeventiesPops,
+    SymphonicRock,
+    GuitarLounge,
+    Bolero,
+    BrassBandMarch,
+    BonOdori,
+    ChinaTown,
+    TsugaruShamisen,
+    EthnicGuitar,
+    GermanPolka,
+    ReggaeSkank,
+    ReggaeOneDrop,
+    MamboMontuno,
+    CountryBoomChick,
+    ChaChaCha,
+    Yodel,
+    AgainstWar,
+    MouseTheme,
+    SilkRoad,
+    Nostalgic,
+    ForestMusic,
+    DreamWorld,
+    LightPops,
+    FourOnFloor,
+    ClubStabs,
+    TechnoPopSequence,
+    EuroBeat,
+};
 
 struct ChannelValue {
     int32_t channel = -1;  // -1: unused entry

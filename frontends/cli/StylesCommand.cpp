@@ -1,0 +1,125 @@
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "cli/CliCommon.h"
+#include "engine/TrackSetup.h"
+#include "styles/CStyleCatalogue.h"
+#include "styles/StyleNames.h"
+
+namespace tonkura::cli {
+namespace {
+
+// General MIDI program names, 0-based.
+constexpr const char* kProgramNames[128] = {
+    "Acoustic Grand Piano", "Bright Acoustic Piano", "Electric Grand Piano", "Honky-tonk Piano", "Electric Piano 1",
+    "Electric Piano 2", "Harpsichord", "Clavinet", "Celesta", "Glockenspiel", "Music Box", "Vibraphone", "Marimba",
+    "Xylophone", "Tubular Bells", "Dulcimer", "Drawbar Organ", "Percussive Organ", "Rock Organ", "Church Organ",
+    "Reed Organ", "Accordion", "Harmonica", "Tango Accordion", "Acoustic Guitar (nylon)", "Acoustic Guitar (steel)",
+    "Electric Guitar (jazz)", "Electric Guitar (clean)", "Electric Guitar (muted)", "Overdriven Guitar",
+    "Distortion Guitar", "Guitar Harmonics", "Acoustic Bass", "Electric Bass (finger)", "Electric Bass (pick)",
+    "Fretless Bass", "Slap Bass 1", "Slap Bass 2", "Synth Bass 1", "Synth Bass 2", "Violin", "Viola", "Cello",
+    "Contrabass", "Tremolo Strings", "Pizzicato Strings", "Orchestral Harp", "Timpani", "String Ensemble 1",
+    "String Ensemble 2", "Synth Strings 1", "Synth Strings 2", "Choir Aahs", "Voice Oohs", "Synth Voice",
+    "Orchestra Hit", "Trumpet", "Trombone", "Tuba", "Muted Trumpet", "French Horn", "Brass Section", "Synth Brass 1",
+    "Synth Brass 2", "Soprano Sax", "Alto Sax", "Tenor Sax", "Baritone Sax", "Oboe", "English Horn", "Bassoon",
+    "Clarinet", "Piccolo", "Flute", "Recorder", "Pan Flute", "Blown Bottle", "Shakuhachi", "Whistle", "Ocarina",
+    "Lead 1 (square)", "Lead 2 (sawtooth)", "Lead 3 (calliope)", "Lead 4 (chiff)", "Lead 5 (charang)",
+    "Lead 6 (voice)", "Lead 7 (fifths)", "Lead 8 (bass + lead)", "Pad 1 (new age)", "Pad 2 (warm)",
+    "Pad 3 (polysynth)", "Pad 4 (choir)", "Pad 5 (bowed)", "Pad 6 (metallic)", "Pad 7 (halo)", "Pad 8 (sweep)",
+    "FX 1 (rain)", "FX 2 (soundtrack)", "FX 3 (crystal)", "FX 4 (atmosphere)", "FX 5 (brightness)", "FX 6 (goblins)",
+    "FX 7 (echoes)", "FX 8 (sci-fi)", "Sitar", "Banjo", "Shamisen", "Koto", "Kalimba", "Bagpipe", "Fiddle", "Shanai",
+    "Tinkle Bell", "Agogo", "Steel Drums", "Woodblock", "Taiko Drum", "Melodic Tom", "Synth Drum", "Reverse Cymbal",
+    "Guitar Fret Noise", "Breath Noise", "Seashore", "Bird Tweet", "Telephone Ring", "Helicopter", "Applause",
+    "Gunshot",
+};
+
+// An instrument code as a listener reads it: a program's name, a variation tone with its
+// program, or a random group with its name.
+std::string CodeName(int32_t code) {
+    if (code == kPartOff) return "off";
+    if (code >= 0 && code < 128) return kProgramNames[code];
+    for (const InstrumentGroup& group : InstrumentGroups()) {
+        if (group.code == code) return "random " + std::string(group.name) + " (" + std::to_string(code) + ")";
+    }
+    const int32_t program = ProgramOfCode(code);
+    if (program >= 0 && program < 128) return std::string(kProgramNames[program]) + " variation (" + std::to_string(code) + ")";
+    return "code " + std::to_string(code);
+}
+
+std::string DrumSetName(int32_t set) {
+    switch (set) {
+        case kPartOff: return "no drums";
+        case 1: return "standard kit";
+        case 2: return "electronic kit";
+        case 3: return "percussion kit";
+        case 4: return "heavy kit";
+        default: return "kit " + std::to_string(set);
+    }
+}
+
+const char* MeterName(int32_t timeClass) {
+    switch (timeClass) {
+        case 1: return "3/4";
+        case 2: return "7/8";
+        default: return "4/4";
+    }
+}
+
+struct Channel {
+    int number;
+    const char* role;
+};
+constexpr Channel kChannels[] = {{1, "melody"}, {2, "bass"}, {3, "accompaniment"}, {4, "part A"},
+                                 {5, "part B"},  {7, "second accompaniment"}, {15, "solo"}};
+
+void PrintStyle(int category, int slot, const StyleParams& style) {
+    const double bpm = 60000000.0 / style.microsecondsPerQuarter;
+    std::printf("%d %2d  %s / %s  %.1f bpm  %s%s  %s\n", category, slot, style.japaneseName.c_str(), style.englishName.c_str(),
+                bpm, MeterName(style.timeClass), style.rhythmFeel == 3 ? " triplet feel" : "",
+                style.keyMode == 2 ? "minor" : "major");
+    for (const Channel& channel : kChannels) {
+        const int32_t code = style.instrument[static_cast<size_t>(channel.number)];
+        if (code == kPartOff) continue;
+        std::printf("      %s: %s", channel.role, CodeName(code).c_str());
+        if (channel.number == 3) std::printf(", pattern %d", style.accompanimentPattern);
+        if (channel.number == 7) std::printf(", pattern %d", style.secondAccompanimentPattern);
+        if (channel.number == 2) std::printf(", pattern %d", style.bassPattern);
+        std::printf("\n");
+    }
+    std::printf("      drums: %s", DrumSetName(style.instrument[9]).c_str());
+    if (style.instrument[9] != kPartOff) std::printf(", pattern %d", style.drumPattern);
+    std::printf("\n");
+}
+
+}  // namespace
+
+int StylesCommand(const Arguments& arguments) {
+    CLI::App app("Lists every style of the catalogue: category, slot, names, tempo, meter, instruments, drums.",
+                 "tonkura styles");
+    std::optional<int> category;
+    app.add_option("--category", category, "only this category 0..8")->check(CLI::Range(0, kStyleCategoryCount - 1));
+    try {
+        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return code == 0 ? 0 : 2;
+    }
+    CRandom random(1);
+    CStyleCatalogue catalogue;
+    catalogue.Build(random);
+    for (int c = 0; c < kStyleCategoryCount; ++c) {
+        if (category && *category != c) continue;
+        std::printf("category %d  %s\n", c, std::string(CategoryName(c)).c_str());
+        for (int slot = 1; slot < kStyleSlotCount; ++slot) {
+            const StyleParams& style = catalogue.Record(c, slot);
+            if (style.japaneseName.empty()) continue;
+            PrintStyle(c, slot, style);
+        }
+    }
+    return 0;
+}
+
+}  // namespace tonkura::cli
