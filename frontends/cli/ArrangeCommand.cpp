@@ -115,7 +115,7 @@ int ArrangeCommand(const Arguments& arguments) {
     }
     if (allStyles) {
         return ArrangeInAllStyles(song, outputPath, app.count("--wav") > 0, seed.value_or(SeedFromClock()), tempo,
-                                  KnowledgeFolders(programFolder));
+                                  frontend::KnowledgeFolders(programFolder));
     }
     if (app.count("--wav") > 0 && wavPath.empty()) return Fail("--wav needs a file name");
 

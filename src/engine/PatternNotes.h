@@ -14,8 +14,8 @@ struct PatternNote {
 // Each kind keeps its lines beside its pattern table; a number without a line is listed
 // by number alone.
 [[nodiscard]] std::span<const PatternNote> AccompanimentNotes();  // accompaniment/AccompanimentNotes.cpp
-[[nodiscard]] std::span<const PatternNote> BassNotes();           // PatternNotes.cpp until the bass table has its own
-[[nodiscard]] std::span<const PatternNote> DrumNotes();           // PatternNotes.cpp until the drum table has its own
+[[nodiscard]] std::span<const PatternNote> BassNotes();           // from the bass table
+[[nodiscard]] std::span<const PatternNote> DrumNotes();           // from the drum table
 
 // The line for a number in a list; nullptr when there is none.
 [[nodiscard]] const char* FindPatternNote(std::span<const PatternNote> notes, int32_t number);
