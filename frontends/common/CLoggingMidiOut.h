@@ -9,12 +9,14 @@
 
 namespace tonkura::frontend {
 
-// Writes every message with its time in seconds since start-up, then passes it on.
+// Writes every message with its time in seconds since start-up, then passes it on. The log
+// is a destination of its own: with it a song plays (and can be read) even where no device
+// could be opened.
 class CLoggingMidiOut final : public IMidiOut {
 public:
     CLoggingMidiOut(std::unique_ptr<IMidiOut> port, std::FILE* log)
         : port_(std::move(port)), log_(log), start_(std::chrono::steady_clock::now()) {}
-    [[nodiscard]] bool IsOpen() const override { return port_->IsOpen(); }
+    [[nodiscard]] bool IsOpen() const override { return true; }
     bool SendShort(std::span<const uint8_t> bytes, MidiTime when) override {
         Log(bytes);
         return port_->SendShort(bytes, when);

@@ -153,10 +153,10 @@ TEST(ConsoleFilesTest, ASavedSongOpensFromTheCommandLineAndTheLibraryIsInstalled
     EXPECT_NE(LineStarting(third, "ライブラリからMWDファイルを読み込みます。"), "");
     EXPECT_NE(LineStarting(third, "lab.midを読み込みました。"), "");
     // The end of the input waits for the export before the program ends. Saved is said
-    // exactly when the file is there, and then midicsv reads it.
+    // exactly when the file is there, and midicsv reads the arranged notes in it.
     const bool saidSaved = !LineStarting(third, "MIDIファイルを保存しました。").empty();
     ASSERT_EQ(saidSaved, FileExists(folder.File("docs/LAB.mid")));
-    if (!saidSaved) return;  // an arranger that refuses says why instead
+    ASSERT_TRUE(saidSaved);
     const std::string csv = folder.File("lab.csv");
     ASSERT_EQ(std::system(("midicsv " + folder.File("docs/LAB.mid") + " " + csv).c_str()), 0);
     const std::vector<uint8_t> text = folder.Read("lab.csv");
@@ -166,3 +166,41 @@ TEST(ConsoleFilesTest, ASavedSongOpensFromTheCommandLineAndTheLibraryIsInstalled
 }  // namespace
 }  // namespace tonkura
 
+
+namespace tonkura {
+namespace {
+
+// Two notes typed, the measure played through the real arrangement and player; the input
+// stays open until the end of the playback is said, then a second playback is stopped.
+TEST(ConsolePlaybackTest, TheMeasureIsArrangedPlayedAndStoppedInTheSpokenOrder) {
+    test::CTemporaryFolder folder;
+    const std::string out = folder.File("out.txt");
+    // Waits until the program has said a sentence the given number of times.
+    auto waitUntil = [&](const std::string& text, int times) {
+        return "for i in $(seq 1200); do [ \"$(grep -c '" + text + "' " + out + " 2>/dev/null)\" -ge " +
+               std::to_string(times) + " ] && break; sleep 0.05; done; ";
+    };
+    const std::string script = "(printf 'F\\n4\\nG\\n4\\nSpace\\n'; " + waitUntil("演奏が終了しました", 1) +
+                               "printf 'Space\\n'; " + waitUntil("演奏を開始します", 2) + "printf 'Space\\n'; " +
+                               waitUntil("演奏を停止します", 1) + ") | " + std::string(TONKURA_BINARY) +
+                               " --console --program-folder " + folder.File("program") + " --midi-log " +
+                               folder.File("midi.log") + " >" + out + " 2>/dev/null";
+    ASSERT_EQ(std::system(("bash -c \"$(cat <<'EOS'\n" + script + "\nEOS\n)\"").c_str()), 0);
+    const std::vector<uint8_t> said = folder.Read("out.txt");
+    std::vector<std::string> answers;
+    for (const std::string& line : Lines(std::string(said.begin(), said.end()))) {
+        if (line.rfind("演奏", 0) == 0 || line.rfind("ファイルを作成", 0) == 0) answers.push_back(line);
+    }
+    const std::vector<std::string> expected = {"ファイルを作成します。", "演奏を開始します。", "演奏が終了しました。",
+                                               "ファイルを作成します。", "演奏を開始します。", "演奏を停止します。"};
+    EXPECT_EQ(answers, expected);
+    // The typed notes were sent by the player on the melody's channel, from the arranged file.
+    const std::vector<uint8_t> bytes = folder.Read("midi.log");
+    const std::string log(bytes.begin(), bytes.end());
+    EXPECT_NE(log.find(" 9F 3C "), std::string::npos);
+    EXPECT_NE(log.find(" 9F 3E "), std::string::npos);
+    EXPECT_TRUE(FileExists(folder.File("program/temp.mid")));
+}
+
+}  // namespace
+}  // namespace tonkura
