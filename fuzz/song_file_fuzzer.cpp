@@ -79,8 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     edited.Normalize();
     edited.AbsorbShortRests();
 
-    // What was accepted is written and read back to the same song.
+    // What was accepted is written tidied, and reads back as the tidied song; the song in
+    // memory is left as it was.
+    const CSongData before = song;
     const std::vector<uint8_t> rewritten = BuildSongImage(song);
+    for (int e = 0; e < kEighthCapacity; ++e) {
+        if (before.Eighth(e).cell != song.Eighth(e).cell) std::abort();
+    }
+    const CSongData tidied = TidiedForSaving(song);
     if (rewritten.size() != kSongFileSize) std::abort();
     Result<CSongData> again = ParseSongImage(rewritten, rewritten.size());
     if (!again) std::abort();
@@ -90,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     for (int e = 0; e < kEighthCapacity; ++e) {
-        if (reread.Eighth(e).cell != song.Eighth(e).cell) std::abort();
+        if (reread.Eighth(e).cell != tidied.Eighth(e).cell) std::abort();
     }
     return 0;
 }
