@@ -36,8 +36,7 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
             setup_.runOnWindowThread([this, sentence = std::string(text)] {
                 if (guide_) guide_->SpeakText(sentence);
             });
-        },
-        [](std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); });
+        });
     if (setup_.beeps) {
         beepOutput_ = OpenAudioOutput();
         sounds_->SetAudioOut(beepOutput_.get());
@@ -47,11 +46,7 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
     outputs_ = std::make_unique<CMidiOutputs>();
     port_ = std::make_unique<CSharedMidiPort>();
     opener_ = std::thread([this] {
-        std::unique_ptr<IMidiOut> port = outputs_->Open("");
-        if (!port) {
-            ReportError(MidiDeviceReport(kMdctOpenFailed));
-            port = std::make_unique<CNullMidiOut>();
-        }
+        std::unique_ptr<IMidiOut> port = OpenMidiPort(*outputs_);
         if (setup_.midiLog != nullptr) port = std::make_unique<CLoggingMidiOut>(std::move(port), setup_.midiLog);
         port_->Set(std::move(port));
         opened_ = true;

@@ -8,9 +8,6 @@ namespace tonkura {
 CGuideSounds::CGuideSounds(ITimerQueue& timers, Speaker speak, Clock now)
     : timers_(timers), speak_(std::move(speak)), now_(now ? std::move(now) : Clock([] { return MidiTime::clock::now(); })) {}
 
-CGuideSounds::CGuideSounds(ITimerQueue& timers, Speaker speak, Sleeper)
-    : CGuideSounds(timers, std::move(speak), Clock{}) {}
-
 CGuideSounds::~CGuideSounds() { CloseOutput(); }
 
 void CGuideSounds::OpenOutput(std::unique_ptr<CMidiOut> out) {

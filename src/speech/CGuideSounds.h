@@ -27,14 +27,11 @@ struct GuideSoundSettings {
 class CGuideSounds {
 public:
     using Speaker = std::function<void(std::string_view)>;
-    using Sleeper = std::function<void(std::chrono::milliseconds)>;
     using Clock = std::function<MidiTime()>;
 
     // speak says a sentence (timer failures); now tells the time the tones of a chord are
     // stamped from (the steady clock; a fixed one in tests).
     explicit CGuideSounds(ITimerQueue& timers, Speaker speak = {}, Clock now = {});
-    // The sleeper is not used: nothing waits any more. Kept for callers that still pass one.
-    CGuideSounds(ITimerQueue& timers, Speaker speak, Sleeper sleep);
     ~CGuideSounds();
     CGuideSounds(const CGuideSounds&) = delete;
     CGuideSounds& operator=(const CGuideSounds&) = delete;
