@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Files.h"
+#include "support/RunCommand.h"
 #include "support/TemporaryFolder.h"
 
 namespace tonkura {
@@ -30,13 +31,9 @@ std::string RunConsole(const test::CTemporaryFolder& folder, const std::string& 
     const std::string command = std::string(TONKURA_BINARY) + " --console --program-folder " + folder.File("program") +
                                 " --midi-log " + folder.File("midi.log") + " <" + folder.File("input.txt") +
                                 " 2>/dev/null";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    EXPECT_EQ(::pclose(pipe), 0);
-    return out;
+    const test::CommandRun run = test::RunCommand(command);
+    EXPECT_EQ(run.exitCode, 0);
+    return run.out;
 }
 
 TEST(ConsoleTest, FirstSessionOnAFreshProgramFolder) {
@@ -86,12 +83,7 @@ TEST(ConsoleTest, ATerminationSignalEndsTheProgramAsTheExitKeyDoes) {
         " 2>/dev/null & pid=$!; "
         "for i in $(seq 600); do grep -q 'を押してください' " + out + " 2>/dev/null && break; sleep 0.05; done; "
         "kill -TERM $pid; wait $pid; code=$?; kill $keep; echo $code";
-    FILE* pipe = ::popen(script.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[64] = {};
-    const size_t got = std::fread(buffer, 1, sizeof buffer - 1, pipe);
-    ::pclose(pipe);
-    EXPECT_EQ(std::string(buffer, got), "0\n");
+    EXPECT_EQ(test::RunCommand(script).out, "0\n");
     const std::vector<uint8_t> said = folder.Read("out.txt");
     const std::vector<std::string> lines = Lines(std::string(said.begin(), said.end()));
     ASSERT_FALSE(lines.empty());
@@ -111,13 +103,9 @@ std::string RunConsoleWith(const test::CTemporaryFolder& folder, const std::stri
     const std::string command = "HOME=" + folder.Path() + " XDG_DOCUMENTS_DIR=" + folder.File("docs") + " " +
                                 std::string(TONKURA_BINARY) + " --console --program-folder " +
                                 folder.File("program") + " " + song + " <" + folder.File("input.txt") + " 2>/dev/null";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    EXPECT_EQ(::pclose(pipe), 0);
-    return out;
+    const test::CommandRun run = test::RunCommand(command);
+    EXPECT_EQ(run.exitCode, 0);
+    return run.out;
 }
 
 std::string LineStarting(const std::vector<std::string>& lines, const std::string& start) {
