@@ -15,6 +15,7 @@
 #include "engine/accompaniment/Accompaniment.h"
 #include "engine/bass/Bass.h"
 #include "engine/drums/Drums.h"
+#include "engine/expression/ExpressionStage.h"
 #include "engine/parts/GeneratedParts.h"
 #include "midi/MidiFileWriter.h"
 #include "midi/TrackEdits.h"
@@ -213,11 +214,6 @@ void SoftenUnder(const std::vector<CMidiTrack*>& all, const CMidiTrack& referenc
     }
 }
 
-struct ChannelTrack {
-    int channel;
-    CMidiTrack track;
-};
-
 CMidiTrack* TrackOf(std::vector<ChannelTrack>& tracks, int channel) {
     for (ChannelTrack& entry : tracks) {
         if (entry.channel == channel) return &entry.track;
@@ -225,7 +221,7 @@ CMidiTrack* TrackOf(std::vector<ChannelTrack>& tracks, int channel) {
     return nullptr;
 }
 
-Result<Arrangement> Render(EngineState& state) {
+Result<Arrangement> Render(EngineState& state, const ExpressionOptions& expression) {
     StyleParams& style = state.style;
     std::vector<ChannelTrack> tracks;
     tracks.reserve(9);
@@ -274,6 +270,8 @@ Result<Arrangement> Render(EngineState& state) {
         }
     }
 
+    ApplyExpression(state, tracks, expression);
+
     // Every bad note is repaired, not only the first one found.
     bool repaired = false;
     for (ChannelTrack& entry : tracks) {
@@ -321,7 +319,7 @@ Result<Arrangement> Arrange(const ArrangementJob& job, const CKnowledgeBase& kno
     ConvertSongInput(state, job.song);
     LoadKnowledgeFiles(state, knowledge);
     PrepareArrangement(state);
-    return Render(state);
+    return Render(state, job.expression);
 }
 
 Status ComposeSong(const ArrangementJob& job, const CKnowledgeBase& knowledge, uint32_t seed, IReportSink& sink,

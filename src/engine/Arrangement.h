@@ -9,6 +9,7 @@
 #include "common/Report.h"
 #include "common/Status.h"
 #include "engine/KnowledgeBase.h"
+#include "engine/expression/ExpressionStage.h"
 #include "song/CSongData.h"
 
 namespace tonkura {
@@ -35,6 +36,7 @@ struct ArrangementJob {
     int tempo = 120;                      // quarter notes a minute
     int soloInstrument = 128;             // 128 or more: none chosen (the solo line is muted)
     PatternOverrides overrides;
+    ExpressionOptions expression;
 };
 
 // Calls the engine makes back to its caller.

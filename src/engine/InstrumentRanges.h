@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tonkura {
+
+// The notes an instrument plays well, as sounding MIDI note numbers.
+struct NoteRange {
+    uint8_t lowest;
+    uint8_t highest;
+    [[nodiscard]] constexpr bool Contains(int note) const { return note >= lowest && note <= highest; }
+};
+
+// The range of a General MIDI program (0..127), from what players of the instrument use;
+// anything outside it is either unplayable or a sound no arranger would choose.
+[[nodiscard]] NoteRange RangeOfProgram(int program);
+
+}  // namespace tonkura

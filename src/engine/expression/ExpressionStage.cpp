@@ -1,0 +1,25 @@
+#include "engine/expression/ExpressionStage.h"
+
+#include "engine/EngineState.h"
+
+namespace tonkura {
+namespace {
+
+using Pass = void (*)(EngineState&, std::vector<ChannelTrack>&, const ExpressionOptions&);
+
+// The passes in the order they run. A pass that changes pitches (chords, registers) runs
+// before the ones that change times and velocities.
+constexpr Pass kPasses[] = {
+    nullptr,  // keeps the list non-empty until the first pass arrives
+};
+
+}  // namespace
+
+void ApplyExpression(EngineState& state, std::vector<ChannelTrack>& tracks, const ExpressionOptions& options) {
+    if (!options.expression) return;
+    for (const Pass pass : kPasses) {
+        if (pass != nullptr) pass(state, tracks, options);
+    }
+}
+
+}  // namespace tonkura
