@@ -41,6 +41,8 @@ ArrangementJob JobFor(CSongData song, int category, int style) {
     job.accompanimentInstrument = record.instrument[3];
     job.subAccompanimentInstrument = record.instrument[7];
     job.tempo = 120;
+    // The patterns' own figures are what these tests check; the expression stage has tests of its own.
+    job.expression.expression = false;
     job.song = std::move(song);
     return job;
 }
