@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +17,8 @@
 
 #include "QuietPorts.h"
 #include "app/CGuideDlg.h"
+#include "app/CMidiExport.h"
+#include "common/CProgram.h"
 #include "app/GuideAdapters.h"
 #include "espeak/CEspeakEngine.h"
 #include "espeak/CMecabReader.h"
@@ -184,6 +187,119 @@ BENCHMARK(BM_StartUpMemoryAndFirstNote)
     ->ArgNames({"soundfont", "on_demand"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// A recording voice: when the controller last spoke.
+class CAnswerClock final : public ISpeechOutput {
+public:
+    void Speak(std::string_view) override {
+        std::lock_guard lock(mutex_);
+        ++count_;
+    }
+    [[nodiscard]] int Count() {
+        std::lock_guard lock(mutex_);
+        return count_;
+    }
+    [[nodiscard]] std::vector<std::string> VoiceNames() const override { return {}; }
+    [[nodiscard]] std::optional<size_t> SelectedVoice() const override { return std::nullopt; }
+    void SelectVoice(size_t) override {}
+    [[nodiscard]] std::vector<std::string> FormatNames() const override { return {}; }
+    [[nodiscard]] std::optional<size_t> SelectedFormat() const override { return std::nullopt; }
+    void SelectFormat(size_t) override {}
+    [[nodiscard]] int Rate() const override { return 3; }
+    [[nodiscard]] int Volume() const override { return 80; }
+    void SetRate(int) override {}
+    void SetVolume(int) override {}
+
+private:
+    std::mutex mutex_;
+    int count_ = 0;
+};
+
+void PressKey(CGuideDlg& guide, uint32_t virtualKey, bool ctrl) {
+    guide.HandleKey(virtualKey, ctrl, false, false);
+    guide.DrainEvents();
+}
+
+// The whole program with FluidR3 (148 MB): from the start to the answer of a key pressed as
+// it starts (Ctrl+L, the position). soundfont_load_ms is what the start waited for when the
+// soundfont loaded before the first key.
+void BM_FirstKeyAfterStartUp(benchmark::State& state) {
+    const std::string soundfont = kSoundfonts[1];
+    if (!std::filesystem::exists(soundfont)) {
+        state.SkipWithError("soundfont not installed");
+        return;
+    }
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("tonkura-key-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(folder);
+    std::vector<double> answers;
+    for (auto _ : state) {
+        CNullWindow window;
+        CAnswerClock speech;
+        const Clock::time_point start = Clock::now();
+        frontend::CProgram program(frontend::ProgramSetup{folder, window, &speech, nullptr, {},
+                                                          [](std::function<void()> task) { task(); }, false, {}, {},
+                                                          soundfont});
+        (void)program.Start();
+        const int before = speech.Count();
+        PressKey(program.Guide(), 'L', true);
+        const double answered = Milliseconds(Clock::now() - start);
+        if (speech.Count() > before) answers.push_back(answered);
+        state.SetIterationTime(answered / 1000.0);
+        program.Finish(ShutdownKind::Signal);
+    }
+    Clock::time_point load = Clock::now();
+    if (StartSynthOnce(soundfont)) state.counters["soundfont_load_ms"] = Milliseconds(Clock::now() - load);
+    std::sort(answers.begin(), answers.end());
+    if (!answers.empty()) {
+        state.counters["answer_median_ms"] = answers[answers.size() / 2];
+        state.counters["answer_max_ms"] = answers.back();
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
+BENCHMARK(BM_FirstKeyAfterStartUp)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A key (Ctrl+L) after a second export was asked for while the first still runs: the song
+// names a style there is not, so the engine warns once and pauses for the listener.
+void BM_KeyDuringExport(benchmark::State& state) {
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("tonkura-export-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(folder);
+    std::vector<double> answers;
+    for (auto _ : state) {
+        CNullWindow window;
+        CAnswerClock speech;
+        frontend::CProgram program(frontend::ProgramSetup{folder, window, &speech, nullptr, {},
+                                                          [](std::function<void()> task) { task(); }, false, {}, {},
+                                                          kSoundfonts[0]});
+        (void)program.Start();
+        CGuideDlg& guide = program.Guide();
+        guide.Song().attributes().style = 99;
+        CMidiExport* exporter = guide.Export();
+        if (exporter == nullptr) {
+            state.SkipWithError("no export");
+            break;
+        }
+        const Clock::time_point start = Clock::now();
+        exporter->Start(folder + "/first.mid");
+        exporter->Start(folder + "/second.mid");
+        const int before = speech.Count();
+        PressKey(guide, 'L', true);
+        const double answered = Milliseconds(Clock::now() - start);
+        if (speech.Count() > before) answers.push_back(answered);
+        state.SetIterationTime(answered / 1000.0);
+        program.Finish(ShutdownKind::Signal);
+    }
+    std::sort(answers.begin(), answers.end());
+    if (!answers.empty()) {
+        state.counters["answer_median_ms"] = answers[answers.size() / 2];
+        state.counters["answer_max_ms"] = answers.back();
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
+BENCHMARK(BM_KeyDuringExport)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tonkura

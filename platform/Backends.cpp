@@ -30,7 +30,12 @@ std::unique_ptr<IMidiOut> CMidiOutputs::Open(const std::string& name) {
     for (auto& provider : providers_) {
         const auto names = provider->OutputNames();
         if (names.empty()) continue;
-        if (name.empty()) return provider->Open(names.front());
+        if (name.empty()) {
+            // The default is the first output that opens: the synth without a sound device
+            // gives way to the sequencer's ports.
+            if (auto port = provider->Open(names.front())) return port;
+            continue;
+        }
         for (const auto& candidate : names) {
             if (candidate == name || candidate.find(name) != std::string::npos) return provider->Open(candidate);
         }

@@ -12,11 +12,12 @@ cmake --build --preset dev
 ctest --preset dev
 
 # The player, its thread, the synth's message queue, the guide-sound timers, two MIDI jobs
-# and two arrangements side by side, and the play keys' arrangement worker also run under
+# and two arrangements side by side, the play keys' arrangement worker and the keys answering
+# during an export, an arrangement and the start-up also run under
 # ThreadSanitizer.
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan --target player_tests speech_tests midi_tests common_tests app_tests engine_thread_tests
-ctest --preset tsan -R '^(CPlayerCore|CPlayControl|CMidiOut|CTimedMessageQueue|GuideSounds|TimerThread|SharedText|TwoJobs|Report|Playback|EngineThread)Test\.'
+cmake --build --preset tsan --target player_tests speech_tests midi_tests common_tests app_tests engine_thread_tests keys_tests
+ctest --preset tsan -R '^(CPlayerCore|CPlayControl|CMidiOut|CTimedMessageQueue|GuideSounds|TimerThread|SharedText|TwoJobs|Report|Playback|EngineThread|KeysDuringWork|KeysAtStartUp)Test\.'
 
 fuzz_seconds="${TONKURA_FUZZ_SECONDS:-30}"
 if [ "$fuzz_seconds" -gt 0 ]; then

@@ -42,18 +42,11 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
         sounds_->SetAudioOut(beepOutput_.get());
     }
 
-    // The synth loads its sound library while the greeting is said.
-    outputs_ = std::make_unique<CMidiOutputs>();
+    outputs_ = std::make_unique<CMidiOutputs>(setup_.soundfont);
     port_ = std::make_unique<CSharedMidiPort>();
-    opener_ = std::thread([this] {
-        std::unique_ptr<IMidiOut> port = OpenMidiPort(*outputs_);
-        if (setup_.midiLog != nullptr) port = std::make_unique<CLoggingMidiOut>(std::move(port), setup_.midiLog);
-        port_->Set(std::move(port));
-        opened_ = true;
-    });
     const auto lease = [this] { return std::make_unique<CMidiOut>(port_->Lease()); };
     soundOutput_ = std::make_unique<CGuideSoundsOutput>(*sounds_, lease);
-    player_ = std::make_unique<CFilePlayer>(lease);
+    player_ = std::make_unique<CFilePlayer>(lease, [this] { return PreparePort(); });
     arranger_ = MakeEngineArranger(setup_.programFolder);
     mixer_ = OpenMixer();
 
@@ -61,6 +54,56 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
                              DocumentsFolder(),      setup_.farewellWait, mixer_.get(), arranger_.get(),
                              player_.get()};
     guide_ = std::make_unique<CGuideDlg>(std::move(guideSetup));
+    // The guide sounds begin once the port is open, on the window thread.
+    guide_->SetEventHandler(ControllerEventKind::SynthReady, [this](const ControllerEvent&) {
+        if (guide_->ShutDown()) return;
+        sounds_->OpenOutput(std::make_unique<CMidiOut>(port_->Lease()));
+        guide_->SendInstruments();
+    });
+
+    // The synth opens its device and loads its sound library while the greeting is said;
+    // nothing waits for it but a play request.
+    portOpening_ = true;
+    opener_ = std::thread([this] {
+        const bool open = OpenPort(true);
+        {
+            std::lock_guard lock(portMutex_);
+            portOpening_ = false;
+            portOpen_ = open;
+        }
+        portChanged_.notify_all();
+    });
+}
+
+bool CProgram::OpenPort(bool reportFailure) {
+    std::unique_ptr<IMidiOut> port = outputs_->Open({});
+    if (!port) {
+        if (reportFailure) ReportError(MidiDeviceReport(kMdctOpenFailed));
+        // Logged anyway: the log stands for a port.
+        if (setup_.midiLog == nullptr) return false;
+        port = std::make_unique<CNullMidiOut>();
+    }
+    if (setup_.midiLog != nullptr) port = std::make_unique<CLoggingMidiOut>(std::move(port), setup_.midiLog);
+    port_->Set(std::move(port));
+    guide_->PostEvent({ControllerEventKind::SynthReady, 0, 0});
+    return true;
+}
+
+Status CProgram::PreparePort() {
+    std::unique_lock lock(portMutex_);
+    portChanged_.wait(lock, [this] { return !portOpening_; });
+    if (portOpen_) return Status::Ok();
+    // A device plugged in since is found now; without one, each play request says so.
+    portOpening_ = true;
+    lock.unlock();
+    const bool open = OpenPort(false);
+    lock.lock();
+    portOpening_ = false;
+    portOpen_ = open;
+    lock.unlock();
+    portChanged_.notify_all();
+    if (!open) return Status::Failed(MidiDeviceReport(kMdctOpenFailed));
+    return Status::Ok();
 }
 
 CProgram::~CProgram() {
@@ -83,14 +126,11 @@ bool CProgram::Start(int interruptFd) {
     if (!setup_.songFile.empty() && guide_->OpenSongPath(setup_.songFile)) {
         guide_->SpeakText(FileNameOfPath(setup_.songFile) + "を読み込みました。");
     }
-    while (!opened_) {
-        pollfd watch{interruptFd, POLLIN, 0};
-        if (::poll(&watch, interruptFd >= 0 ? 1 : 0, 20) > 0 && (watch.revents & POLLIN) != 0) return false;
-    }
-    if (opener_.joinable()) opener_.join();
-    sounds_->OpenOutput(std::make_unique<CMidiOut>(port_->Lease()));
-    guide_->SendInstruments();
     guide_->DrainEvents();
+    if (interruptFd >= 0) {
+        pollfd watch{interruptFd, POLLIN, 0};
+        if (::poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN) != 0) return false;
+    }
     return true;
 }
 

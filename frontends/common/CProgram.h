@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -43,11 +45,14 @@ struct ProgramSetup {
     std::string shippedDataFolder;
     // A song file named on the command line, opened at start-up; empty: a new song.
     std::string songFile;
+    // The embedded synth's sound library; empty: the system's General MIDI one.
+    std::string soundfont;
 };
 
 // The program's object graph, built in one place for every front end: voice, guide
-// sounds, the one MIDI port (opened on a thread while the greeting is said), the song
-// player, the arranger, the mixer check and the controller.
+// sounds, the one MIDI port (opened on a thread while the greeting is said; the keys
+// answer meanwhile and the guide sounds begin once it is open), the song player, the
+// arranger, the mixer check and the controller.
 class CProgram {
 public:
     explicit CProgram(ProgramSetup setup);
@@ -56,9 +61,9 @@ public:
     CProgram& operator=(const CProgram&) = delete;
 
     [[nodiscard]] CGuideDlg& Guide() { return *guide_; }
-    // The greeting, then the instruments once the MIDI port is open (loading a large sound
-    // library takes seconds). False when interruptFd became readable meanwhile (a
-    // termination signal): the caller then ends the program.
+    // The greeting; the instruments follow as a posted event once the MIDI port is open
+    // (loading a large sound library takes seconds). False when interruptFd is readable
+    // already (a termination signal): the caller then ends the program.
     bool Start(int interruptFd = -1);
     // The controller shuts down (settings written), then the guide sounds close.
     void Finish(ShutdownKind kind);
@@ -72,8 +77,17 @@ private:
     std::unique_ptr<CGuideSounds> sounds_;
     std::unique_ptr<CMidiOutputs> outputs_;
     std::unique_ptr<CSharedMidiPort> port_;
+    // Before each play, on the arrangement's thread: waits while the port opens and tries
+    // a missing device again; fails, saying why, when there is still none.
+    [[nodiscard]] Status PreparePort();
+    // Opens the port (the device, then its sound library); false without one.
+    bool OpenPort(bool reportFailure);
+
     std::thread opener_;
-    std::atomic<bool> opened_{false};
+    std::mutex portMutex_;
+    std::condition_variable portChanged_;
+    bool portOpening_ = false;
+    bool portOpen_ = false;
     std::unique_ptr<CGuideSoundsOutput> soundOutput_;
     std::unique_ptr<CFilePlayer> player_;
     std::unique_ptr<IArranger> arranger_;

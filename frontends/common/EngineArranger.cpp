@@ -1,9 +1,10 @@
 #include "EngineArranger.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
+#include <stop_token>
 
 #include "KnowledgeFolders.h"
 #include "common/Random.h"
@@ -25,26 +26,20 @@ public:
     explicit CEngineArranger(std::string programFolder) : programFolder_(std::move(programFolder)) {}
 
     [[nodiscard]] Status Arrange(const ArrangeRequest& request, std::stop_token stop) override {
-        ArrangementJob job;
-        job.song = request.song;
-        job.category = request.category;
-        job.style = request.style;
-        job.melodyInstrument = request.melodyInstrument;
-        job.soloInstrument = request.soloInstrument;
-        job.accompanimentInstrument = request.accompanimentInstrument;
-        job.subAccompanimentInstrument = request.subAccompanimentInstrument;
-        job.tempo = request.tempo;
-
         ArrangementHooks hooks;
-        // A pause after each warning lets the voice say it before the next one; a cancelled
-        // request does not wait.
-        hooks.pauseAfterReport = [stop] {
-            for (int step = 0; step < 10 && !stop.stop_requested(); ++step) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        };
+        // A pause after each warning lets the voice say it before the next one; it ends at
+        // once when the request is cancelled or no one listens any more.
+        hooks.pauseAfterReport = [this, stop] { Pause(stop); };
         CProgramReportSink sink;
-        return ComposeSong(job, Knowledge(), SeedFromClock(), sink, request.outputPath, hooks);
+        return ComposeSong(request.job, Knowledge(), SeedFromClock(), sink, request.outputPath, hooks, stop);
+    }
+
+    void EndPauses() override {
+        {
+            std::lock_guard lock(pauseMutex_);
+            pausesEnded_ = true;
+        }
+        pauseEnded_.notify_all();
     }
 
 private:
@@ -54,7 +49,21 @@ private:
         return *knowledge_;
     }
 
+    void Pause(const std::stop_token& stop) {
+        // Registered before the lock is taken: a stop already requested runs it at once.
+        std::stop_callback wake(stop, [this] {
+            { std::lock_guard lock(pauseMutex_); }
+            pauseEnded_.notify_all();
+        });
+        std::unique_lock lock(pauseMutex_);
+        pauseEnded_.wait_for(lock, kPauseAfterReport, [&] { return pausesEnded_ || stop.stop_requested(); });
+    }
+
+    static constexpr std::chrono::milliseconds kPauseAfterReport{500};
     std::string programFolder_;
+    std::mutex pauseMutex_;
+    std::condition_variable pauseEnded_;
+    bool pausesEnded_ = false;
     std::once_flag loaded_;
     std::optional<CKnowledgeBase> knowledge_;
 };

@@ -180,6 +180,8 @@ int ConsoleCommand(const std::string& programFolderOption, const std::string& mi
             break;
         }
         if (wake == CKeyReader::Wake::Word) {
+            // What other threads posted meanwhile (the synth being ready) comes before the key.
+            guide.DrainEvents();
             const std::optional<KeyStroke> key = ParseKeyStroke(word);
             if (!key) {
                 std::fprintf(stderr, "tonkura: no key is named %s\n", word.c_str());

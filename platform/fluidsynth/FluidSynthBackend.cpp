@@ -41,15 +41,21 @@ struct SynthParts {
         if (settings != nullptr) delete_fluid_settings(settings);
     }
 
-    bool Start(const std::string& soundfont, double sampleRate, SampleLoading loading = kDefaultSampleLoading) {
+    // The synth without its soundfont: quick, so the audio device can be tried first.
+    bool Create(double sampleRate, SampleLoading loading = kDefaultSampleLoading) {
         QuietLibrary();
-        if (!FileExists(soundfont)) return false;
         settings = new_fluid_settings();
         if (settings == nullptr) return false;
         fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
         fluid_settings_setint(settings, "synth.dynamic-sample-loading", loading == SampleLoading::OnDemand ? 1 : 0);
         synth = new_fluid_synth(settings);
-        return synth != nullptr && fluid_synth_sfload(synth, soundfont.c_str(), 1) != FLUID_FAILED;
+        return synth != nullptr;
+    }
+    bool Load(const std::string& soundfont) {
+        return FileExists(soundfont) && fluid_synth_sfload(synth, soundfont.c_str(), 1) != FLUID_FAILED;
+    }
+    bool Start(const std::string& soundfont, double sampleRate, SampleLoading loading = kDefaultSampleLoading) {
+        return FileExists(soundfont) && Create(sampleRate, loading) && Load(soundfont);
     }
 };
 
@@ -149,7 +155,9 @@ std::unique_ptr<CSynthStream> CSynthStream::Create(const std::string& soundfont,
                                                    SampleLoading loading) {
     auto parts = std::make_unique<SynthParts>();
     if (!parts->Start(soundfont, sampleRate, loading)) return nullptr;
-    return std::unique_ptr<CSynthStream>(new CSynthStream(std::move(parts)));
+    auto stream = std::unique_ptr<CSynthStream>(new CSynthStream(std::move(parts)));
+    stream->loaded_ = true;
+    return stream;
 }
 
 int CSynthStream::RenderCallback(void* data, int length, int effectCount, float* effects[], int outCount,
@@ -239,6 +247,8 @@ void RenderFrames(fluid_synth_t* synth, uint32_t from, uint32_t count, int effec
 
 int CSynthStream::Render(MidiTime now, int length, int effectCount, float* effects[], int outCount, float* out[]) {
     if (length <= 0 || outCount <= 0 || outCount > kMaxBuffers || effectCount > kMaxBuffers) return FLUID_OK;
+    // Silence while the soundfont loads: the synth is not touched from here until then.
+    if (!loaded_.load(std::memory_order_acquire)) return FLUID_OK;
     const auto frames = static_cast<uint32_t>(length);
     fluid_synth_t* synth = driverParts_->synth;
     clock_->BeginPeriod(now, frames);
@@ -265,19 +275,25 @@ int CSynthStream::Render(MidiTime now, int length, int effectCount, float* effec
 }
 
 std::vector<std::string> CFluidSynthProvider::OutputNames() {
-    if (failed_ || !FileExists(soundfont_)) return {};
+    if (!FileExists(soundfont_)) return {};
     return {kSynthOutputName};
 }
 
 std::unique_ptr<IMidiOut> CFluidSynthProvider::Open(const std::string& name) {
     if (!name.empty() && name != kSynthOutputName) return nullptr;
     auto parts = std::make_unique<SynthParts>();
-    if (parts->Start(soundfont_, 44100.0)) {
-        auto out = std::unique_ptr<CSynthStream>(new CSynthStream(std::move(parts)));
-        if (out->StartDriver()) return out;
-    }
-    failed_ = true;
-    return nullptr;
+    if (!parts->Create(44100.0)) return nullptr;
+    auto out = std::unique_ptr<CSynthStream>(new CSynthStream(std::move(parts)));
+    // The audio device first: without one this fails in moments, not after the seconds a
+    // large soundfont takes to load. The driver renders silence until the load is done.
+    if (!out->StartDriver() || !out->LoadSoundfont(soundfont_)) return nullptr;
+    return out;
+}
+
+bool CSynthStream::LoadSoundfont(const std::string& soundfont) {
+    if (!parts_->Load(soundfont)) return false;
+    loaded_.store(true, std::memory_order_release);
+    return true;
 }
 
 Result<RenderedAudio> RenderOffline(const PlaySong& song, const std::string& soundfont, uint32_t sampleRate,

@@ -31,8 +31,8 @@ enum class SampleLoading { AtStart, OnDemand };
 inline constexpr SampleLoading kDefaultSampleLoading = SampleLoading::AtStart;
 
 // The embedded synth as the default MIDI output, sounding through its own audio driver.
-// Once it has failed to open (no sound device, no soundfont) it is no longer listed, so a
-// machine without sound hears about it once.
+// Listed while its soundfont is there; each Open tries the audio device again (a device
+// plugged in later works), and the device before the soundfont, so failing is quick.
 class CFluidSynthProvider final : public IMidiOutProvider {
 public:
     explicit CFluidSynthProvider(std::string soundfont = kDefaultSoundfont) : soundfont_(std::move(soundfont)) {}
@@ -41,7 +41,6 @@ public:
 
 private:
     std::string soundfont_;
-    bool failed_ = false;
 };
 
 struct SynthParts;
@@ -63,6 +62,9 @@ public:
 
     // Starts sound through the system's audio driver; false when none can be opened.
     bool StartDriver();
+    // Loads the soundfont into a stream opened without one; the driver renders silence
+    // until then.
+    bool LoadSoundfont(const std::string& soundfont);
     // One period: renders `length` frames into the zeroed buffers, the synth's interface.
     // The driver's thread calls it; `now` is when it is called.
     int Render(MidiTime now, int length, int effectCount, float* effects[], int outCount, float* out[]);
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<SynthParts> parts_;
     SynthParts* driverParts_ = nullptr;  // for the driver's thread: they outlive the driver
     std::atomic<bool> direct_{false};
+    std::atomic<bool> loaded_{false};
     std::optional<CFrameClock> clock_;  // the driver's thread only
     std::unique_ptr<CTimedMessageQueue> queue_;
 };

@@ -243,9 +243,13 @@ void CGuideDlg::Shutdown(ShutdownKind kind) {
     shutDown_ = true;
     if (playback_) playback_->Stop(false);
     if (export_) {
-        // A file the user asked for is finished unless the session is ending.
-        export_->Finish(kind == ShutdownKind::Signal);
-        DrainEvents();
+        // A file the user asked for is finished unless the session is ending; nothing here
+        // waits for it: the export ends after the window has gone (see ~CMidiExport).
+        if (kind == ShutdownKind::Signal) {
+            export_->Stop();
+        } else {
+            export_->EndPauses();
+        }
     }
     SpeakText("プログラムを終了します。");
     if (kind == ShutdownKind::Farewell && sleep_) sleep_(std::chrono::milliseconds(3000));

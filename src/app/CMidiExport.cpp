@@ -1,38 +1,55 @@
 #include "app/CMidiExport.h"
 
+#include <algorithm>
+
 #include "app/CGuideDlg.h"
 
 namespace tonkura {
 
-void CMidiExport::Start(const std::string& path) {
-    Finish(false);
-    const CSongData& song = guide_.Song();
-    const SongAttributes& a = song.attributes();
-    ArrangeRequest request;
-    request.song = CSongData(song, 0, song.measureCount());
-    request.category = a.category;
-    request.style = a.style;
-    request.melodyInstrument = a.songInstrument;
-    request.soloInstrument = a.soloInstrument;
-    request.accompanimentInstrument = a.accompanimentInstrument;
-    request.subAccompanimentInstrument = a.subAccompanimentInstrument;
-    request.tempo = a.tempo;
-    request.outputPath = path;
-    thread_ = std::jthread([this, job = std::move(request)](std::stop_token stop) {
-        // The event queue and the report channel may be used from this thread.
-        const Status arranged = arranger_.Arrange(job, stop);
-        if (arranged) {
-            guide_.PostEvent({ControllerEventKind::MidiSaved, 0, 0});
-        } else {
-            ReportError(arranged.report());
-        }
-    });
+CMidiExport::~CMidiExport() {
+    arranger_.EndPauses();
+    jobs_.clear();  // joins: the files asked for are finished
 }
 
-void CMidiExport::Finish(bool stop) {
-    if (!thread_.joinable()) return;
-    if (stop) thread_.request_stop();
-    thread_.join();
+void CMidiExport::ReapFinished() {
+    std::vector<uint32_t> finished;
+    {
+        std::lock_guard lock(mutex_);
+        finished.swap(finished_);
+    }
+    // A finished thread has only its return left to make.
+    std::erase_if(jobs_, [&](const Job& job) { return std::find(finished.begin(), finished.end(), job.id) != finished.end(); });
+}
+
+void CMidiExport::Start(const std::string& path) {
+    ReapFinished();
+    const CSongData& song = guide_.Song();
+    Job job;
+    job.id = ++nextId_;
+    job.thread = std::jthread([this, id = job.id, request = SongArrangeRequest(song, 0, song.measureCount(), path)](
+                                  std::stop_token stop) {
+        // The event queue and the report channel may be used from this thread.
+        const Status arranged = arranger_.Arrange(request, stop);
+        if (arranged) {
+            guide_.PostEvent({ControllerEventKind::MidiSaved, 0, 0});
+        } else if (!stop.stop_requested()) {
+            ReportError(arranged.report());
+        }
+        std::lock_guard lock(mutex_);
+        finished_.push_back(id);
+    });
+    jobs_.push_back(std::move(job));
+}
+
+void CMidiExport::Stop() {
+    for (Job& job : jobs_) job.thread.request_stop();
+}
+
+void CMidiExport::EndPauses() { arranger_.EndPauses(); }
+
+bool CMidiExport::Running() {
+    ReapFinished();
+    return !jobs_.empty();
 }
 
 }  // namespace tonkura

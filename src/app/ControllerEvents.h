@@ -16,6 +16,7 @@ enum class ControllerEventKind : uint32_t {
     ComposeDone = 33069,
     PlayEnded = 33070,
     ChordAudition = 33071,    // wParam: packed chord tones, lParam: 1 = soft
+    SynthReady = 33072,       // the MIDI port opened (its sound library loaded) after start-up
 };
 
 struct ControllerEvent {

@@ -300,11 +300,32 @@ Result<Arrangement> Render(EngineState& state, const ExpressionOptions& expressi
     return Arrangement{std::move(bytes), state.seed};
 }
 
+class CStoppableSink final : public IReportSink {
+public:
+    CStoppableSink(IReportSink& sink, const std::stop_token& stop) : sink_(sink), stop_(stop) {}
+    void Deliver(const Report& report) override {
+        if (!stop_.stop_requested()) sink_.Deliver(report);
+    }
+
+private:
+    IReportSink& sink_;
+    const std::stop_token& stop_;
+};
+
 }  // namespace
 
 Result<Arrangement> Arrange(const ArrangementJob& job, const CKnowledgeBase& knowledge, uint32_t seed,
-                            IReportSink& sink, const ArrangementHooks& hooks) {
-    CEngineReporter reporter(sink, hooks.pauseAfterReport);
+                            IReportSink& sink, const ArrangementHooks& hooks, std::stop_token stop) {
+    const auto cancelled = [] { return Result<Arrangement>(Status::Failed(EngineReport(engine_error::kCancelled))); };
+    // Once stopped, no one waits for this arrangement: no more reports, no more pauses.
+    CStoppableSink quiet(sink, stop);
+    std::function<void()> pause;
+    if (hooks.pauseAfterReport) {
+        pause = [&hooks, &stop] {
+            if (!stop.stop_requested()) hooks.pauseAfterReport();
+        };
+    }
+    CEngineReporter reporter(quiet, pause);
     EngineState state(reporter, seed);
     state.confirmSpecialEffects = hooks.confirmSpecialEffects;
     int category = job.category;
@@ -315,17 +336,22 @@ Result<Arrangement> Arrange(const ArrangementJob& job, const CKnowledgeBase& kno
         slot = 1;
     }
     state.style = CStyleCatalogue::BuildRecord(category, slot, state.random);
-    ApplyJob(state, job, sink);
+    ApplyJob(state, job, quiet);
     ConvertSongInput(state, job.song);
+    if (stop.stop_requested()) return cancelled();
     LoadKnowledgeFiles(state, knowledge);
     PrepareArrangement(state);
-    return Render(state, job.expression);
+    if (stop.stop_requested()) return cancelled();
+    Result<Arrangement> rendered = Render(state, job.expression);
+    if (stop.stop_requested()) return cancelled();
+    return rendered;
 }
 
 Status ComposeSong(const ArrangementJob& job, const CKnowledgeBase& knowledge, uint32_t seed, IReportSink& sink,
-                   const std::string& outputPath, const ArrangementHooks& hooks) {
-    Result<Arrangement> arranged = Arrange(job, knowledge, seed, sink, hooks);
+                   const std::string& outputPath, const ArrangementHooks& hooks, std::stop_token stop) {
+    Result<Arrangement> arranged = Arrange(job, knowledge, seed, sink, hooks, stop);
     if (!arranged) return arranged.status();
+    if (stop.stop_requested()) return Status::Failed(EngineReport(engine_error::kCancelled));
     return WriteFileAtomically(outputPath, arranged.value().fileBytes);
 }
 

@@ -2,46 +2,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "common/Random.h"
 #include "common/Report.h"
 #include "common/Status.h"
+#include "engine/ArrangementJob.h"
 #include "engine/KnowledgeBase.h"
-#include "engine/expression/ExpressionStage.h"
-#include "song/CSongData.h"
 
 namespace tonkura {
 
-// Pattern numbers that replace the style's own (negative: keep the style's).
-struct PatternOverrides {
-    int accompaniment = -1;
-    int secondAccompaniment = -1;
-    int bass = -1;
-    int drums = -1;
-    int drumSet = -1;
-};
-
-// What to arrange: a song (the whole one, or a measure of it) and the settings the song
-// and the caller give. Instrument codes are the engine's (0..127 programs, 128..144
-// variation tones and groups, 256 the part off).
-struct ArrangementJob {
-    CSongData song;
-    int category = 0;
-    int style = 1;
-    int melodyInstrument = 0;
-    int accompanimentInstrument = -1;     // negative: the style's own
-    int subAccompanimentInstrument = -1;  // negative: the style's own
-    int tempo = 120;                      // quarter notes a minute
-    int soloInstrument = 128;             // 128 or more: none chosen (the solo line is muted)
-    PatternOverrides overrides;
-    ExpressionOptions expression;
-};
+namespace engine_error {
+inline constexpr uint32_t kCancelled = 0xff0101de;  // the caller asked the arrangement to stop
+}  // namespace engine_error
 
 // Calls the engine makes back to its caller.
 struct ArrangementHooks {
-    std::function<void()> pauseAfterReport;        // after each report; none in tests and tools
+    std::function<void()> pauseAfterReport;        // after each report; none in tests and tools; ends at a stop
     std::function<bool()> confirmSpecialEffects;   // the melody's long-tube or siren effect; none means yes
 };
 
@@ -52,12 +31,16 @@ struct Arrangement {
 
 // Arranges the job in its style with a generator seeded from `seed`: the same job,
 // knowledge and seed give the same bytes. Reports go to the sink with the engine's tag;
-// the arrangement goes on after each. Fails only when no file can be made.
+// the arrangement goes on after each. Fails only when no file can be made, or with
+// engine_error::kCancelled once stop is requested (no report, no pause after that).
 [[nodiscard]] Result<Arrangement> Arrange(const ArrangementJob& job, const CKnowledgeBase& knowledge, uint32_t seed,
-                                          IReportSink& sink, const ArrangementHooks& hooks = {});
+                                          IReportSink& sink, const ArrangementHooks& hooks = {},
+                                          std::stop_token stop = {});
 
-// Arranges and writes the file atomically; on failure an existing file stays as it was.
+// Arranges and writes the file atomically; on failure an existing file stays as it was,
+// and a cancelled arrangement writes nothing.
 [[nodiscard]] Status ComposeSong(const ArrangementJob& job, const CKnowledgeBase& knowledge, uint32_t seed,
-                                 IReportSink& sink, const std::string& outputPath, const ArrangementHooks& hooks = {});
+                                 IReportSink& sink, const std::string& outputPath, const ArrangementHooks& hooks = {},
+                                 std::stop_token stop = {});
 
 }  // namespace tonkura

@@ -8,7 +8,10 @@ namespace tonkura {
 CPlayControl::CPlayControl(OutputOpener openOutput, std::chrono::milliseconds stopLimit)
     : openOutput_(std::move(openOutput)), stopLimit_(stopLimit) {}
 
-CPlayControl::~CPlayControl() { Stop(); }
+CPlayControl::~CPlayControl() {
+    Stop();
+    JoinFinished();
+}
 
 bool CPlayControl::ThreadDone() const {
     std::lock_guard lock(mutex_);
@@ -102,10 +105,11 @@ void CPlayControl::Run() {
         }
         due = core.Advance(PlayClock::now());
     }
-    if (!core.Stopped() && endCallback_) endCallback_();
-
+    // Closed before the end is told: closing resets the port, and whoever hears of the end
+    // may send to it at once.
     out->Close();
     out.reset();
+    if (!core.Stopped() && endCallback_) endCallback_();
     {
         std::lock_guard lock(mutex_);
         threadDone_ = true;
@@ -119,7 +123,9 @@ void CPlayControl::Stop() {
         stopRequest_ = true;
     }
     changed_.notify_all();
-    JoinFinished();
+    // The thread ends within a period; one hanging in its output is left to the next Play
+    // (or the destructor) rather than holding the caller.
+    if (WaitThreadDone(kStopWait)) JoinFinished();
 }
 
 }  // namespace tonkura

@@ -37,9 +37,11 @@ public:
     Status Play(PlaySong song, uint32_t startOffset, EndCallback endCallback, PlayEventCallback eventCallback,
                 StartMode mode = StartMode::kFirstNoteAfterPeriod);
 
-    // Stops the playback (all notes off, no end callback), waits for its thread and frees
-    // the song. Nothing happens when nothing plays.
+    // Stops the playback (all notes off, no end callback) and waits at most kStopWait for
+    // its thread (it ends within a period) before freeing the song. Nothing happens when
+    // nothing plays.
     void Stop();
+    static constexpr std::chrono::milliseconds kStopWait{250};
 
     // True when no playback thread runs.
     [[nodiscard]] bool ThreadDone() const;

@@ -14,6 +14,7 @@ constexpr std::array<uint8_t, 7> kGmSystemOnStored = {0xF0, 0x05, 0x7E, 0x7F, 0x
 // slower than 10 beats per minute is raised to 10.
 constexpr uint32_t kSlowestTempo = 6000000;
 constexpr uint32_t kTempoOfSixty = 1000000;
+constexpr uint32_t kDefaultMicrosecondsPerQuarter = 500000;
 
 bool IsGmSystemOn(const PlaySong& song, const PlayEvent& event) {
     if (event.status != 0xF0) return false;
@@ -55,7 +56,8 @@ void CPlayerCore::Start(const PlaySong& song, uint32_t startOffset, PlayTime now
     skipIndex_ = SIZE_MAX;
     startOffset_ = startOffset;
     lastTick_ = 0;
-    microsecondsPerQuarter_ = 250000;
+    // A file without a tempo event plays at 120 beats a minute until it sets one.
+    microsecondsPerQuarter_ = kDefaultMicrosecondsPerQuarter;
     stopRequest_ = false;
     stopped_ = false;
     playing_ = true;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -32,17 +33,24 @@ std::vector<uint8_t> SmallMidiFile(uint32_t microsecondsPerQuarter, uint8_t leng
     return file;
 }
 
-// Writes a known small file, fails, or waits until released, as told.
+// As the engine does: warns once on the way (from the worker thread), then writes a known
+// small file or fails, as told. Held, it waits as the pauses after warnings do, until
+// released or asked to stop; stopped, it writes nothing.
 class CFakeArranger final : public IArranger {
 public:
     enum class Mode { Write, Fail, WriteGarbage };
+    static constexpr const char* kWarning = "ZMQCFF0101AA ";
 
     [[nodiscard]] Status Arrange(const ArrangeRequest& request, std::stop_token stop) override {
+        ReportError(Report{"ZMQC", 0xFF0101AA, "データチェックで異常が発見されました。"});
         {
             std::unique_lock lock(mutex_);
             requests_.push_back(request);
-            // Woken by a release or by the stop request.
             released_.wait(lock, stop, [&] { return !hold_; });
+            if (stop.stop_requested()) {
+                ++stopped_;
+                return Status::Failed(Report{"ZMQC", 0xFF0101DE, "作成を取り消しました。"});
+            }
         }
         switch (mode) {
             case Mode::Fail: return Status::Failed(Report{"ZMQC", 0xFF010027, "パターンがありません。"});
@@ -66,6 +74,10 @@ public:
         std::lock_guard lock(mutex_);
         return requests_;
     }
+    [[nodiscard]] int Stopped() {
+        std::lock_guard lock(mutex_);
+        return stopped_;
+    }
 
     Mode mode = Mode::Write;
     // A quarter of 20 ms: the file plays in well under a second.
@@ -76,6 +88,7 @@ private:
     std::condition_variable_any released_;
     std::vector<ArrangeRequest> requests_;
     bool hold_ = false;
+    int stopped_ = 0;
 };
 
 class PlaybackTest : public CGuideFixture {
@@ -131,7 +144,10 @@ TEST_F(PlaybackTest, TheWholeSongIsArrangedPlayedAndEnds) {
     Press("Ctrl+Space");
     EXPECT_EQ(Last(), "ファイルを作成します。");
     ASSERT_TRUE(WaitUntilSaid("演奏が終了しました。"));
-    EXPECT_THAT(speech.spoken, ElementsAre("ファイルを作成します。", "演奏を開始します。", "演奏が終了しました。"));
+    ASSERT_EQ(speech.spoken.size(), 4u);
+    EXPECT_THAT(speech.spoken[1], StartsWith(CFakeArranger::kWarning));
+    EXPECT_THAT(std::vector<std::string>({speech.spoken[0], speech.spoken[2], speech.spoken[3]}),
+                ElementsAre("ファイルを作成します。", "演奏を開始します。", "演奏が終了しました。"));
     // The file's notes reached the output, and the guide sounds came back with the song's
     // melody and accompaniment programs.
     EXPECT_TRUE(SentNote(60));
@@ -139,9 +155,9 @@ TEST_F(PlaybackTest, TheWholeSongIsArrangedPlayedAndEnds) {
     EXPECT_THAT(sounds.calls, ElementsAre("suspend", "resume", "program 22 1", "program 24 3"));
     const std::vector<ArrangeRequest> requests = fakeArranger.Requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].song.measureCount(), 4);
-    EXPECT_EQ(requests[0].tempo, 120);
-    EXPECT_EQ(requests[0].melodyInstrument, 22);
+    EXPECT_EQ(requests[0].job.song.measureCount(), 4);
+    EXPECT_EQ(requests[0].job.tempo, 120);
+    EXPECT_EQ(requests[0].job.melodyInstrument, 22);
     EXPECT_EQ(requests[0].outputPath, folder.File("temp.mid"));
 }
 
@@ -150,8 +166,8 @@ TEST_F(PlaybackTest, SpacePlaysTheMeasureAtThePosition) {
     ASSERT_TRUE(WaitUntilSaid("演奏が終了しました。"));
     const std::vector<ArrangeRequest> requests = fakeArranger.Requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].song.measureCount(), 1);
-    EXPECT_EQ(requests[0].song.Cell(0, 0), 60);
+    EXPECT_EQ(requests[0].job.song.measureCount(), 1);
+    EXPECT_EQ(requests[0].job.song.Cell(0, 0), 60);
 }
 
 TEST_F(PlaybackTest, TheSameKeyStopsPlaybackAndKeysStillAnswerMeanwhile) {
@@ -170,19 +186,28 @@ TEST_F(PlaybackTest, TheSameKeyStopsPlaybackAndKeysStillAnswerMeanwhile) {
     EXPECT_FALSE(Said("演奏が終了しました。"));
 }
 
-TEST_F(PlaybackTest, ASecondPressWhileTheFileIsMadeCancelsIt) {
-    fakeArranger.Hold();
+TEST_F(PlaybackTest, ASecondPressWhileTheFileIsMadeCancelsItAndTheNextStartsAtOnce) {
+    fakeArranger.Hold();  // never released: only the stop request ends an arrangement
     Press("Space");
     Press("Space");
     EXPECT_EQ(Last(), "演奏を取り消します。");
-    fakeArranger.Release();
-    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(guide->Playback()->CurrentState(), CPlayback::State::Idle);
+    // The next press starts while the cancelled arrangement may still be ending.
+    Press("Space");
+    EXPECT_EQ(Last(), "ファイルを作成します。");
+    EXPECT_EQ(guide->Playback()->CurrentState(), CPlayback::State::Pending);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (fakeArranger.Stopped() < 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(fakeArranger.Stopped(), 1);
     guide->DrainEvents();
-    EXPECT_THAT(speech.spoken, ElementsAre("ファイルを作成します。", "演奏を取り消します。"));
+    // The cancelled request's end changes nothing, and nothing was played.
+    EXPECT_EQ(guide->Playback()->CurrentState(), CPlayback::State::Pending);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("temp.mid")));
     EXPECT_TRUE(midiLog->Bytes().empty());
     EXPECT_TRUE(sounds.calls.empty());
-    // The next press starts afresh.
-    Press("Space");
+    fakeArranger.Release();
     EXPECT_TRUE(WaitUntilSaid("演奏を開始します。"));
 }
 
@@ -218,6 +243,8 @@ TEST_F(PlaybackTest, ExitWhileTheFileIsMadeAsksTheArrangementToStop) {
     guide->Shutdown(ShutdownKind::Signal);
     EXPECT_EQ(guide->Playback()->CurrentState(), CPlayback::State::Idle);
     EXPECT_EQ(Last(), "プログラムを終了します。");
+    guide.reset();  // waits for the worker, which only the stop request ends
+    EXPECT_EQ(fakeArranger.Stopped(), 1);
 }
 
 TEST_F(PlaybackTest, ExitDuringPlaybackStopsIt) {

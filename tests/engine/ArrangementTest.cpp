@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <stop_token>
 
 #include "EngineTestSupport.h"
 #include "support/TemporaryFolder.h"
@@ -204,6 +206,26 @@ TEST(ArrangementTest, ComposeSongFailsWithoutTouchingAnything) {
     EXPECT_FALSE(static_cast<bool>(written));
     EXPECT_TRUE(static_cast<bool>(ComposeSong(JobFor(MakeSong(), 0, 1), SourceKnowledge(), 1, sink, folder.File("x.mid"))));
     EXPECT_FALSE(folder.Read("x.mid").empty());
+}
+
+TEST(ArrangementTest, AStopDuringThePauseAfterAReportEndsTheArrangementWithoutAFile) {
+    CTemporaryFolder folder;
+    CListSink sink;
+    std::stop_source cancel;
+    int pauses = 0;
+    ArrangementHooks hooks;
+    // The request is cancelled while the listener hears the first report.
+    hooks.pauseAfterReport = [&] {
+        ++pauses;
+        cancel.request_stop();
+    };
+    const ArrangementJob job = JobFor(MakeSong({.measures = 8}), 0, 999);  // no such style: one report
+    const Status written = ComposeSong(job, SourceKnowledge(), 1, sink, folder.File("temp.mid"), hooks, cancel.get_token());
+    ASSERT_FALSE(static_cast<bool>(written));
+    EXPECT_EQ(written.report().code, engine_error::kCancelled);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(sink.reports.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("temp.mid")));
 }
 
 }  // namespace

@@ -139,5 +139,47 @@ TEST(RenderComparisonTest, APlayedFileSoundsAsTheSynthsOwnRenderOfIt) {
     RecordProperty("worstBandDifferenceDb", std::to_string(worst));
 }
 
+// A format-0 file at 96 ticks a quarter whose first tempo event (100 beats a minute) comes
+// after eight quarters of notes: those play at the Standard MIDI File's 120 until then.
+std::vector<uint8_t> LateTempoFile() {
+    std::vector<uint8_t> events = {0x00, 0xC0, 0x00};
+    const auto note = [&](uint8_t key) {
+        events.insert(events.end(), {0x00, 0x90, key, 0x60, 0x60, 0x80, key, 0x40});
+    };
+    for (uint8_t i = 0; i < 8; ++i) note(static_cast<uint8_t>(60 + i % 5));
+    events.insert(events.end(), {0x00, 0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0});
+    for (uint8_t i = 0; i < 8; ++i) note(static_cast<uint8_t>(67 - i % 5));
+    events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0,
+                                 static_cast<uint8_t>(events.size())};
+    file.insert(file.end(), events.begin(), events.end());
+    return file;
+}
+
+TEST(RenderComparisonTest, NotesBeforeTheFirstTempoLastAsLongAsInTheSynthsOwnRender) {
+    if (!test::HaveProgram("fluidsynth")) GTEST_SKIP() << "the fluidsynth program is not installed";
+    if (!std::filesystem::exists(kSoundfont)) GTEST_SKIP() << "the timgm6mb-soundfont package is not installed";
+    test::CTemporaryFolder folder;
+    folder.Write("late-tempo.mid", LateTempoFile());
+    const std::string file = folder.File("late-tempo.mid");
+    ASSERT_EQ(test::RunCommand(std::string(TONKURA_BINARY) + " play " + file + " --soundfont " + kSoundfont +
+                               " --wav " + folder.File("ours.wav") + " >/dev/null 2>&1")
+                  .exitCode,
+              0);
+    ASSERT_EQ(test::RunCommand("fluidsynth -ni -r 44100 -F " + folder.File("theirs.wav") + " " + kSoundfont + " " +
+                               file + " >/dev/null 2>&1")
+                  .exitCode,
+              0);
+    // The notes take 4 s and 4.8 s; played twice as fast before the tempo, ours lost 2 s.
+    // The renders differ only in the release each adds after the last note.
+    const auto seconds = [&](const char* name) {
+        return static_cast<double>(ReadMonoWav(folder.Read(name)).size()) / kRate;
+    };
+    const double ours = seconds("ours.wav");
+    const double theirs = seconds("theirs.wav");
+    EXPECT_GT(ours, 8.8);
+    EXPECT_NEAR(ours, theirs, 1.0);
+}
+
 }  // namespace
 }  // namespace tonkura

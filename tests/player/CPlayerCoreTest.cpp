@@ -114,6 +114,24 @@ TEST_F(CPlayerCoreTest, TempoChangesCountFromTheirOwnTick) {
     EXPECT_EQ(times[2] - times[1], 1s);
 }
 
+TEST_F(CPlayerCoreTest, NotesBeforeTheFirstTempoPlayAtOneHundredTwentyBeatsAMinute) {
+    PlaySong song;
+    song.division = 96;
+    for (uint32_t tick : {0u, 96u, 192u}) {
+        song.AddShort(tick, 0x90, 60, 100);
+        song.AddShort(tick + 12, 0x80, 60, 0);
+    }
+    song.AddTempo(96, 1000000);
+    std::stable_sort(song.events.begin(), song.events.end(),
+                     [](const PlayEvent& a, const PlayEvent& b) { return a.tick < b.tick; });
+    core_.Start(song, 0, kStart);
+    RunToEnd();
+    const auto times = NoteOnTimes();
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_EQ(times[1] - times[0], 500ms);
+    EXPECT_EQ(times[2] - times[1], 1s);
+}
+
 TEST_F(CPlayerCoreTest, OutOfRangeTemposAreReportedAndBounded) {
     struct Case {
         const char* name;

@@ -9,13 +9,15 @@ namespace tonkura {
 // hands it to the playback thread, which opens its own output for each playback.
 class CFilePlayer final : public ISongPlayer {
 public:
-    explicit CFilePlayer(CPlayControl::OutputOpener openOutput) : control_(std::move(openOutput)) {}
+    explicit CFilePlayer(CPlayControl::OutputOpener openOutput, std::function<Status()> prepare = {})
+        : control_(std::move(openOutput)), prepare_(std::move(prepare)) {}
+    [[nodiscard]] Status PrepareOutput() override { return prepare_ ? prepare_() : Status::Ok(); }
     [[nodiscard]] Status Play(const std::string& path, std::function<void()> onEnd) override;
     void Stop() override { control_.Stop(); }
-    bool WaitDone(std::chrono::milliseconds limit) override { return control_.WaitThreadDone(limit); }
 
 private:
     CPlayControl control_;
+    std::function<Status()> prepare_;
 };
 
 }  // namespace tonkura

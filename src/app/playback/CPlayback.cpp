@@ -9,7 +9,9 @@ CPlayback::CPlayback(CGuideDlg& guide, IArranger& arranger, ISongPlayer& player)
     : guide_(guide),
       player_(player),
       temporaryPath_(JoinPath(guide.ProgramFolder(), "temp.mid")),
-      worker_(arranger, [this](uint32_t ticket) { guide_.PostEvent({ControllerEventKind::ComposeDone, ticket, 0}); }) {
+      worker_(
+          arranger, [this](uint32_t ticket) { guide_.PostEvent({ControllerEventKind::ComposeDone, ticket, 0}); },
+          [this] { return player_.PrepareOutput(); }) {
     guide_.SetEventHandler(ControllerEventKind::ComposeDone, [this](const ControllerEvent& e) { OnComposeDone(e); });
     guide_.SetEventHandler(ControllerEventKind::PlayEnded, [this](const ControllerEvent& e) { OnPlayEnded(e); });
 }
@@ -20,8 +22,10 @@ void CPlayback::PlayOrStop(bool measureOnly) {
     switch (state_) {
         case State::Idle: Request(measureOnly); return;
         case State::Pending:
-            // Said at once, so the key answers; the file being made will not be played.
-            cancelRequested_ = true;
+            // Said at once, so the key answers; the arrangement is asked to stop and is not
+            // waited for, so the next press starts afresh at once.
+            worker_.Cancel();
+            state_ = State::Idle;
             guide_.SpeakText("演奏を取り消します。");
             return;
         case State::Playing:
@@ -34,31 +38,20 @@ void CPlayback::PlayOrStop(bool measureOnly) {
 }
 
 void CPlayback::Request(bool measureOnly) {
-    cancelRequested_ = false;
     state_ = State::Pending;
     ++serial_;
     guide_.SpeakText("ファイルを作成します。");
     const CSongData& song = guide_.Song();
     const int m = guide_.CurrentMeasure();
-    ArrangeRequest request;
-    request.song = measureOnly ? CSongData(song, m, m + 1) : CSongData(song, 0, song.measureCount());
-    const SongAttributes& a = song.attributes();
-    request.category = a.category;
-    request.style = a.style;
-    request.melodyInstrument = a.songInstrument;
-    request.soloInstrument = a.soloInstrument;
-    request.accompanimentInstrument = a.accompanimentInstrument;
-    request.subAccompanimentInstrument = a.subAccompanimentInstrument;
-    request.tempo = a.tempo;
-    request.outputPath = temporaryPath_;
-    worker_.Start(std::move(request), serial_);
+    worker_.Start(measureOnly ? SongArrangeRequest(song, m, m + 1, temporaryPath_)
+                              : SongArrangeRequest(song, 0, song.measureCount(), temporaryPath_),
+                  serial_);
 }
 
 void CPlayback::OnComposeDone(const ControllerEvent& event) {
     if (state_ != State::Pending || event.wParam != serial_) return;
     state_ = State::Idle;
     const Status arranged = worker_.Result();
-    if (cancelRequested_) return;  // said when the key was pressed
     if (!arranged) {
         // Nothing is played: whatever the file holds is not this song.
         guide_.SpeakText(arranged.report().Line());
@@ -88,8 +81,8 @@ void CPlayback::OnPlayEnded(const ControllerEvent& event) {
     if (state_ != State::Playing || event.wParam != serial_) return;
     state_ = State::Idle;
     guide_.SpeakText("演奏が終了しました。");
-    // The end is posted as the last event goes out; the thread closes its output just after.
-    player_.WaitDone(std::chrono::seconds(2));
+    // The playback thread closed its output (a reset of the port) before posting the end,
+    // so the guide sounds' programs sent now stay.
     RestoreGuideSounds();
 }
 

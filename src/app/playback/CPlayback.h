@@ -44,7 +44,6 @@ private:
     ISongPlayer& player_;
     std::string temporaryPath_;
     State state_ = State::Idle;
-    bool cancelRequested_ = false;
     // Numbers the requests and playbacks, so a message left from an earlier one is ignored.
     uint32_t serial_ = 0;
     CArrangementWorker worker_;

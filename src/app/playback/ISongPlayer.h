@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -12,13 +11,14 @@ namespace tonkura {
 class ISongPlayer {
 public:
     virtual ~ISongPlayer() = default;
+    // Runs on a worker thread before each play: may wait for the output to open and try a
+    // missing device again. A failure says why nothing can be played.
+    [[nodiscard]] virtual Status PrepareOutput() { return Status::Ok(); }
     // Loads the file and starts playing it. onEnd runs on the playback thread when the
     // song ends by itself (not when stopped) and should only post a message.
     [[nodiscard]] virtual Status Play(const std::string& path, std::function<void()> onEnd) = 0;
-    // Stops at once (all notes off) and waits for the playback thread.
+    // Stops at once (all notes off); the playback thread's wait is bounded.
     virtual void Stop() = 0;
-    // Waits at most the limit for the playback thread to end; true when it has.
-    virtual bool WaitDone(std::chrono::milliseconds limit) = 0;
 };
 
 }  // namespace tonkura
