@@ -80,9 +80,7 @@ bool CProgram::Start(int interruptFd) {
     }
     guide_->Initialize();
     guide_->DrainEvents();
-    if (!setup_.songFile.empty() && guide_->OpenSongPath(setup_.songFile)) {
-        guide_->SpeakText(FileNameOfPath(setup_.songFile) + "を読み込みました。");
-    }
+    if (!setup_.songFile.empty()) (void)guide_->OpenSongPath(setup_.songFile);
     while (!opened_) {
         pollfd watch{interruptFd, POLLIN, 0};
         if (::poll(&watch, interruptFd >= 0 ? 1 : 0, 20) > 0 && (watch.revents & POLLIN) != 0) return false;

@@ -1,6 +1,7 @@
 #include "app/CMidiExport.h"
 
 #include "app/CGuideDlg.h"
+#include "common/Files.h"
 
 namespace tonkura {
 
@@ -24,7 +25,10 @@ void CMidiExport::Start(const std::string& path) {
         if (arranged) {
             guide_.PostEvent({ControllerEventKind::MidiSaved, 0, 0});
         } else {
-            ReportError(arranged.report());
+            // Said once, naming the file.
+            Report failure = arranged.report();
+            failure.message = FileNameOfPath(job.outputPath) + "を作成できませんでした。" + failure.message;
+            ReportError(failure);
         }
     });
 }

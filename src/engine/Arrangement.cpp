@@ -304,6 +304,8 @@ Result<Arrangement> Render(EngineState& state, const ExpressionOptions& expressi
 
 Result<Arrangement> Arrange(const ArrangementJob& job, const CKnowledgeBase& knowledge, uint32_t seed,
                             IReportSink& sink, const ArrangementHooks& hooks) {
+    // What the chord and MIDI layers report beneath this job is the job's too.
+    const CThreadReportSink jobReports(sink);
     CEngineReporter reporter(sink, hooks.pauseAfterReport);
     EngineState state(reporter, seed);
     state.confirmSpecialEffects = hooks.confirmSpecialEffects;
