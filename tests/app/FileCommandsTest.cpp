@@ -125,8 +125,9 @@ TEST_F(FileCommandsTest, AFailedSaveIsSpokenAndKeepsThePathAndTheOldFile) {
     // A folder in the file's place: the rename over it fails even for a superuser.
     std::filesystem::create_directories(Doc("BUSY.mwd/inside"));
     guide->RunCommand(260);
+    Press("B U S Y");
     const size_t before = speech.spoken.size();
-    Press("B U S Y Ctrl+Enter");
+    Press("Ctrl+Enter");
     // Once, in one sentence that says what went wrong.
     EXPECT_EQ(Last(), "BUSYを保存できませんでした。同じ名前のフォルダがあります。");
     EXPECT_EQ(speech.spoken.size(), before + 1);
