@@ -95,8 +95,8 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
             Result<Arrangement> arranged = Arrange(arrangement, knowledge, seed, sink);
             if (!arranged) {
                 problem = "cannot arrange: " + arranged.report().Line();
-            } else if (!WriteFileAtomically(stem + ".mid", arranged.value().fileBytes)) {
-                problem = "cannot write " + stem + ".mid";
+            } else if (Status written = WriteFileAtomically(stem + ".mid", arranged.value().fileBytes); !written) {
+                problem = "cannot write " + stem + ".mid: " + written.report().Line();
             } else if (wav) {
                 Result<PlaySong> played = ReadPlaySongFile(stem + ".mid");
                 if (!played) {

@@ -159,17 +159,19 @@ int ArrangeCommand(const Arguments& arguments) {
     const CKnowledgeBase knowledge(frontend::KnowledgeFolders(programFolder));
     Result<Arrangement> arranged = Arrange(job, knowledge, usedSeed, sink);
     if (!arranged) return Fail("cannot arrange: " + arranged.report().Line());
-    if (!WriteFileAtomically(outputPath, arranged.value().fileBytes)) return Fail("cannot write " + outputPath);
+    if (Status written = WriteFileAtomically(outputPath, arranged.value().fileBytes); !written) {
+        return Fail("cannot write " + outputPath + ": " + written.report().Line());
+    }
     std::printf("seed %u\n", usedSeed);
 
     if (!wavPath.empty()) {
         Result<PlaySong> played = ReadPlaySongFile(outputPath);
-        if (!played) return Fail("cannot read back " + outputPath);
+        if (!played) return Fail("cannot read back " + outputPath + ": " + played.report().Line());
         Result<RenderedAudio> audio = RenderOffline(played.value(), kDefaultSoundfont);
         if (!audio) return Fail("cannot render " + outputPath);
         const RenderedAudio& rendered = audio.value();
-        if (!WriteWavFile(wavPath, rendered.samples, rendered.sampleRate, rendered.channels)) {
-            return Fail("cannot write " + wavPath);
+        if (Status written = WriteWavFile(wavPath, rendered.samples, rendered.sampleRate, rendered.channels); !written) {
+            return Fail("cannot write " + wavPath + ": " + written.report().Line());
         }
     }
     return 0;

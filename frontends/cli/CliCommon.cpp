@@ -23,6 +23,11 @@ void CStderrReportSink::Deliver(const Report& report) {
     std::fprintf(stderr, "%s\n", OneLine(report.Line()).c_str());
 }
 
+int PrintFailure(std::string_view path, const Report& report) {
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(path.size()), path.data(), OneLine(report.Line()).c_str());
+    return 1;
+}
+
 int Usage(std::string_view usage) {
     std::fprintf(stderr, "usage: %.*s\n", static_cast<int>(usage.size()), usage.data());
     return 2;

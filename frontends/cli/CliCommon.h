@@ -36,6 +36,10 @@ private:
     int count_ = 0;
 };
 
+// Prints a failure the core returned, after the file it concerns: "PATH: TAG CODE message".
+// Returns the exit code 1.
+int PrintFailure(std::string_view path, const Report& report);
+
 // The exit code of a usage error: 2, with the usage on stderr.
 int Usage(std::string_view usage);
 

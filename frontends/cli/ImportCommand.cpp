@@ -43,7 +43,7 @@ int ImportCommand(const Arguments& arguments) {
     Result<CSongData> song = source.value()->MakeSong(chosen, reports);
     if (!song) return 1;
     const std::vector<uint8_t> image = BuildSongImage(song.value());
-    if (!WriteFileAtomically(songPath, image)) return 1;
+    if (Status written = WriteFileAtomically(songPath, image); !written) return PrintFailure(songPath, written.report());
 
     nlohmann::json summary;
     summary["channel"] = chosen + 1;

@@ -19,6 +19,7 @@ int BuildLibrary(const std::string& sourceFolder, const std::string& targetFolde
         const std::string path = JoinPath(sourceFolder, name);
         Result<FileBytes> text = ReadFileUpTo(path, 1 << 20);
         if (!text) {
+            PrintFailure(path, text.report());
             ++failures;
             continue;
         }
@@ -30,7 +31,10 @@ int BuildLibrary(const std::string& sourceFolder, const std::string& targetFolde
             continue;
         }
         const std::string target = JoinPath(targetFolder, name.substr(0, name.size() - 4) + ".mwd");
-        if (!WriteFileAtomically(target, BuildSongImage(song.value()))) ++failures;
+        if (Status written = WriteFileAtomically(target, BuildSongImage(song.value())); !written) {
+            PrintFailure(target, written.report());
+            ++failures;
+        }
     }
     return failures == 0 ? 0 : 1;
 }
@@ -59,7 +63,7 @@ int LibraryCommand(const Arguments& arguments) {
     if (build->parsed()) return BuildLibrary(from, to);
     CStderrReportSink reports;
     Result<int> installed = InstallSongLibrary(from, to);
-    if (!installed) return 1;
+    if (!installed) return PrintFailure(to, installed.report());
     std::printf("%d\n", installed.value());
     return 0;
 }

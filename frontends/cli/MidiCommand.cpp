@@ -51,7 +51,10 @@ struct FileTracks {
 
 bool ReadTracks(const std::string& path, FileTracks& out) {
     Result<FileBytes> file = ReadFileUpTo(path, kInspectLimit);
-    if (!file) return false;
+    if (!file) {
+        ReportError(file.report());
+        return false;
+    }
     if (file.value().Truncated()) {
         ReportFormat1(kM1dtDataTooLarge);
         return false;
@@ -165,8 +168,8 @@ int Stat(const std::string& path) {
 int Copy(const std::string& from, const std::string& to) {
     CMidiReportSink sink;
     CMidiFormat1 song;
-    if (!song.ReadFromFile(from)) return 1;
-    if (!song.Save(to)) return 1;
+    if (Status read = song.ReadFromFile(from); !read) return PrintFailure(from, read.report());
+    if (Status saved = song.Save(to); !saved) return PrintFailure(to, saved.report());
     return sink.Faulty() ? 1 : 0;
 }
 

@@ -29,13 +29,15 @@ int Play(const PlayOptions& options) {
     const std::string& wav = options.wav;
     CStderrReportSink sink;
     Result<PlaySong> song = ReadPlaySongFile(file);
-    if (!song) return 1;
+    if (!song) return PrintFailure(file, song.report());
 
     if (!wav.empty()) {
         Result<RenderedAudio> audio = RenderOffline(song.value(), soundfont);
         if (!audio) return 1;
         const RenderedAudio& rendered = audio.value();
-        if (!WriteWavFile(wav, rendered.samples, rendered.sampleRate, rendered.channels)) return 1;
+        if (Status written = WriteWavFile(wav, rendered.samples, rendered.sampleRate, rendered.channels); !written) {
+            return PrintFailure(wav, written.report());
+        }
         std::printf("%.3f\n", static_cast<double>(rendered.samples.size() / rendered.channels) / rendered.sampleRate);
         return 0;
     }

@@ -64,7 +64,11 @@ int Say(const SayOptions& options) {
         const AudioFormat chosen = *engine->OutputFormat();
         if (reading) std::printf("%s\n", engine->Reading(text).c_str());
         const std::vector<int16_t> samples = engine->Render(text);
-        return WriteWavFile(wav, samples, chosen.sampleRate, chosen.channels, chosen.bitsPerSample) ? 0 : 1;
+        if (Status written = WriteWavFile(wav, samples, chosen.sampleRate, chosen.channels, chosen.bitsPerSample);
+            !written) {
+            return PrintFailure(wav, written.report());
+        }
+        return 0;
     }
 
     // Spoken on the sound device; the text is printed too, as the window would show it.

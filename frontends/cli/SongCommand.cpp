@@ -19,7 +19,8 @@ int NewSong(int beats, int measures, const std::string& out) {
     CStderrReportSink reports;
     CSongData song;
     if (!song.Reset(measures, beats, 0, 1)) return 1;
-    return song.Save(out) ? 0 : 1;
+    if (Status saved = song.Save(out); !saved) return PrintFailure(out, saved.report());
+    return 0;
 }
 
 json SongJson(const CSongData& song) {
@@ -65,9 +66,9 @@ json SongJson(const CSongData& song) {
 int DumpSong(const std::string& path) {
     CStderrReportSink reports;
     Result<FileBytes> file = ReadFileUpTo(path, kLargestSongFileSize);
-    if (!file) return 1;
+    if (!file) return PrintFailure(path, file.report());
     Result<CSongData> song = ParseSongImage(file.value().bytes, file.value().fileSize);
-    if (!song) return 1;
+    if (!song) return PrintFailure(path, song.report());
     // Texts that are not valid UTF-8 come out with replacement characters, never an abort.
     const std::string text = SongJson(song.value()).dump(-1, ' ', false, json::error_handler_t::replace);
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -123,9 +123,7 @@ bool CProgram::Start(int interruptFd) {
     }
     guide_->Initialize();
     guide_->DrainEvents();
-    if (!setup_.songFile.empty() && guide_->OpenSongPath(setup_.songFile)) {
-        guide_->SpeakText(FileNameOfPath(setup_.songFile) + "を読み込みました。");
-    }
+    if (!setup_.songFile.empty()) (void)guide_->OpenSongPath(setup_.songFile);
     guide_->DrainEvents();
     if (interruptFd >= 0) {
         pollfd watch{interruptFd, POLLIN, 0};

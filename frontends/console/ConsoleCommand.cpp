@@ -141,8 +141,9 @@ private:
 int ConsoleCommand(const std::string& programFolderOption, const std::string& midiLogPath,
                    const std::string& songFile) {
     std::string programFolder = programFolderOption.empty() ? DefaultProgramFolder() : programFolderOption;
-    if (!EnsureFolder(programFolder)) {
-        std::fprintf(stderr, "tonkura: cannot create the program folder %s\n", programFolder.c_str());
+    if (Status made = EnsureFolder(programFolder); !made) {
+        std::fprintf(stderr, "tonkura: cannot create the program folder %s: %s\n", programFolder.c_str(),
+                     made.report().Line().c_str());
         return 1;
     }
     LogFile log;

@@ -102,8 +102,9 @@ int WindowCommand(const std::string& programFolderOption, const std::string& son
         return ConsoleCommand(programFolderOption, {}, songFile);
     }
     const std::string programFolder = programFolderOption.empty() ? DefaultProgramFolder() : programFolderOption;
-    if (!EnsureFolder(programFolder)) {
-        std::fprintf(stderr, "tonkura: cannot create the program folder %s\n", programFolder.c_str());
+    if (Status made = EnsureFolder(programFolder); !made) {
+        std::fprintf(stderr, "tonkura: cannot create the program folder %s: %s\n", programFolder.c_str(),
+                     made.report().Line().c_str());
         return 1;
     }
     static char name[] = "tonkura";

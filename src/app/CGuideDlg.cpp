@@ -7,13 +7,13 @@
 #include "app/KeyNames.h"
 #include "app/TextJoin.h"
 #include "app/commands/CommandGroups.h"
+#include "app/commands/FileActions.h"
 #include "app/commands/Position.h"
 #include "app/CMidiExport.h"
 #include "app/modes/CMenuMode.h"
 #include "app/modes/CNormalMode.h"
 #include "app/modes/CPassThroughMode.h"
 #include "app/playback/CPlayback.h"
-#include "common/CPersistentBlock.h"
 #include "common/Files.h"
 #include "common/GeneralErrors.h"
 #include "speech/CSharedText.h"
@@ -55,6 +55,12 @@ std::string ModifierWords(const ShortcutEntry& entry) {
 uint64_t KeyOf(const ShortcutEntry& entry) {
     return uint64_t{entry.virtualKey} << 32 | uint64_t{entry.ctrl != 0} << 2 | uint64_t{entry.shift != 0} << 1 |
            uint64_t{entry.alt != 0};
+}
+
+// A file failure as one report on the error channel: what could not be done to which file,
+// then why.
+Report FileFailure(const std::string& headline, const Report& reason) {
+    return Report{reason.tag, reason.code, FailureSentence(headline, reason)};
 }
 
 }  // namespace
@@ -127,10 +133,19 @@ void CGuideDlg::LoadSettings() {
     defaults.speechVolume = speech_.Volume();
     defaults.dataFolder = documentsFolder_;
     defaults.shortcutFile = JoinPath(programFolder_, kShortcutFileName);
-    const SettingsBytes defaultBytes = EncodeSettings(defaults);
-    settingsFile_ = std::make_unique<CPersistentBlock>(JoinPath(programFolder_, kSettingsFileName), settingsBytes_,
-                                                       defaultBytes);
-    settings_ = DecodeSettings(settingsBytes_, defaults);
+    const std::string path = JoinPath(programFolder_, kSettingsFileName);
+    settings_ = defaults;
+    if (FileExists(path)) {
+        Result<FileBytes> file = ReadFileUpTo(path, kLargestSettingsFileSize);
+        if (!file) {
+            ReportError(FileFailure(path + "を読み込めませんでした。", file.report()));
+        } else {
+            // A short file keeps the defaults for the part it lacks.
+            if (file.value().bytes.size() < kSettingsFileSize) ReportGeneral(kGeneDataTooLarge);
+            settings_ = DecodeSettingsFile(file.value().bytes, defaults);
+        }
+    }
+    settingsLoaded_ = true;
     // The stored voice settings are what the user chose last time: apply them now.
     speech_.SetRate(settings_.speechRate);
     speech_.SetVolume(settings_.speechVolume);
@@ -153,8 +168,10 @@ void CGuideDlg::ApplySoundSettings() {
 
 void CGuideDlg::LoadShortcutFile() {
     const std::string& path = settings_.shortcutFile;
+    Report reason = GeneralReport(kGeneFileNotFound);
     if (FileExists(path)) {
         Result<FileBytes> file = ReadFileUpTo(path, 4 + kShortcutRecordSize * kMaxShortcutEntries);
+        if (!file) reason = file.report();
         if (file) {
             std::vector<ShortcutEntry> entries = DecodeShortcutFile(file.value().bytes);
             if (std::none_of(entries.begin(), entries.end(), IsUsableShortcut)) {
@@ -172,11 +189,13 @@ void CGuideDlg::LoadShortcutFile() {
     // shortcut.dat, unless that file exists: the user's own table there is never replaced.
     const std::string defaultPath = JoinPath(programFolder_, kShortcutFileName);
     if (FileExists(defaultPath)) {
-        ReportGeneral(kGeneFileNotFound);
+        ReportError(FileFailure(path + "を読み込めませんでした。", reason));
         return;
     }
-    // A failure is reported by the writer, and the live table works without the file.
-    [[maybe_unused]] const Status written = WriteFileAtomically(defaultPath, EncodeShortcutFile(shortcuts_));
+    // The live table works without the file.
+    if (Status written = WriteFileAtomically(defaultPath, EncodeShortcutFile(shortcuts_)); !written) {
+        ReportError(FileFailure(defaultPath + "を保存できませんでした。", written.report()));
+    }
 }
 
 std::string CGuideDlg::DuplicateText() const {
@@ -253,9 +272,11 @@ void CGuideDlg::Shutdown(ShutdownKind kind) {
     }
     SpeakText("プログラムを終了します。");
     if (kind == ShutdownKind::Farewell && sleep_) sleep_(std::chrono::milliseconds(3000));
-    if (settingsFile_) {
-        settingsBytes_ = EncodeSettings(settings_);
-        settingsFile_.reset();  // writes setup.ini
+    if (settingsLoaded_) {
+        const std::string path = JoinPath(programFolder_, kSettingsFileName);
+        if (Status written = WriteFileAtomically(path, EncodeSettingsFile(settings_)); !written) {
+            ReportError(FileFailure(path + "を保存できませんでした。", written.report()));
+        }
     }
     window_.UnregisterHotKey(0);
 }
@@ -363,25 +384,27 @@ void CGuideDlg::NewSong(int beats) {
     attributes.subAccompanimentInstrument = kFirstStyleInstruments.subAccompaniment;
     song_ = std::move(fresh);
     row_ = 0;
+    // A new song never overwrites the file of the one before it.
+    SetCurrentSongPath({});
 }
 
 void CGuideDlg::ReplaceSong(CSongData song) {
     song_ = std::move(song);
     row_ = 0;
     rangeStart_ = rangeEnd_ = -1;
+    SetCurrentSongPath({});
     SendInstruments();
 }
 
 bool CGuideDlg::OpenSongPath(const std::string& path) {
     // Checked first: a missing file would otherwise open as a new empty song.
     if (!FileExists(path)) {
-        SpeakText(FileNameOfPath(path) + "が見つからないので読み込めませんでした。");
+        SpeakText(FileNameOfPath(path) + "を読み込めませんでした。" + std::string(GeneralMessage(kGeneFileNotFound)));
         return false;
     }
     Result<CSongData> opened = OpenSongFile(path, 4, 4, 0);
     if (!opened) {
-        // The reason follows through the error channel.
-        SpeakText(FileNameOfPath(path) + "を読み込めませんでした。");
+        SpeakText(FailureSentence(FileNameOfPath(path) + "を読み込めませんでした。", opened.report()));
         return false;
     }
     CSongData& song = opened.value();
@@ -395,8 +418,14 @@ bool CGuideDlg::OpenSongPath(const std::string& path) {
         a.accompanimentInstrument = instruments.accompaniment;
         a.subAccompanimentInstrument = instruments.subAccompaniment;
     }
+    const std::string spoken = SpokenSongName(song, path);
     ReplaceSong(std::move(song));
-    songPath_ = path;
+    if (IsSongLibraryPath(*this, path)) {
+        songFromLibrary_ = true;
+    } else {
+        SetCurrentSongPath(path);
+    }
+    SpeakText(spoken + "を読み込みました。");
     return true;
 }
 
@@ -452,12 +481,23 @@ void CGuideDlg::OnChordDelayEdited(int delayInMs) {
 }
 
 void CGuideDlg::OnDataFolderChosen(const std::string& path) {
+    // A folder whose files could not be named is refused whole, never cut to fit.
+    if (Status length = CheckPathLength(JoinPath(path, "tmp.mwd")); !length) {
+        SpeakText(FailureSentence("データフォルダを変更できませんでした。", length.report()));
+        window_.SetDataFolder(settings_.dataFolder);
+        return;
+    }
     // Kept for the next start too: a folder chosen once should not need choosing again.
     settings_.dataFolder = path;
     window_.SetDataFolder(path);
 }
 
 void CGuideDlg::OnShortcutFileChosen(const std::string& path) {
+    if (Status length = CheckPathLength(path); !length) {
+        SpeakText(FailureSentence("ショートカットファイルを変更できませんでした。", length.report()));
+        window_.SetShortcutFile(settings_.shortcutFile);
+        return;
+    }
     settings_.shortcutFile = path;
     window_.SetShortcutFile(path);
     LoadShortcutFile();

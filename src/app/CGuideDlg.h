@@ -24,7 +24,6 @@
 namespace tonkura {
 
 class CSharedText;
-class CPersistentBlock;
 class CMidiExport;
 class CPlayback;
 class IArranger;
@@ -144,7 +143,10 @@ public:
     [[nodiscard]] int RangeStart() const { return rangeStart_; }
     [[nodiscard]] int RangeEnd() const { return rangeEnd_; }
     [[nodiscard]] bool MenuMode() const;
+    // The file an overwrite save writes to: empty for a song that has no file of its own yet
+    // (a new or imported one) or that came from the song library, which is never written over.
     [[nodiscard]] const std::string& CurrentSongPath() const { return songPath_; }
+    [[nodiscard]] bool SongFromLibrary() const { return songFromLibrary_; }
     [[nodiscard]] const std::string& ProgramFolder() const { return programFolder_; }
     [[nodiscard]] CPlayback* Playback() { return playback_.get(); }
     // The MIDI export; none without an arranger.
@@ -152,9 +154,13 @@ public:
 
     // --- songs in and out
     // The song becomes the current one at row 0, its instruments sent to the guide sounds.
+    // It has no file of its own until it is saved.
     void ReplaceSong(CSongData song);
-    void SetCurrentSongPath(std::string path) { songPath_ = std::move(path); }
-    // Opens the song file as the current song (the start-up argument); false, with the
+    void SetCurrentSongPath(std::string path) {
+        songPath_ = std::move(path);
+        songFromLibrary_ = false;
+    }
+    // Opens the song file as the current song and says so by its title; false, with the
     // reason spoken, when it cannot be opened, and the song stays as it was.
     bool OpenSongPath(const std::string& path);
 
@@ -180,8 +186,8 @@ private:
     std::map<ControllerEventKind, std::function<void(const ControllerEvent&)>> eventHandlers_;
     std::unique_ptr<CSharedText> errors_;
     GuideSettings settings_;
-    std::array<uint8_t, kSettingsFileSize> settingsBytes_{};
-    std::unique_ptr<CPersistentBlock> settingsFile_;
+    // Written back at shutdown once read at start-up.
+    bool settingsLoaded_ = false;
     std::vector<ShortcutEntry> shortcuts_;
     CCommandRegistry registry_;
     CKeyModeStack modes_;
@@ -195,6 +201,7 @@ private:
     std::string statusKeyName_;
     std::optional<uint32_t> statusHotKey_;
     std::string songPath_;
+    bool songFromLibrary_ = false;
     bool initialized_ = false;
     bool shutDown_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/CGuideDlg.h"
+#include "common/Files.h"
 
 namespace tonkura {
 
@@ -33,7 +34,10 @@ void CMidiExport::Start(const std::string& path) {
         if (arranged) {
             guide_.PostEvent({ControllerEventKind::MidiSaved, 0, 0});
         } else if (!stop.stop_requested()) {
-            ReportError(arranged.report());
+            // Said once, naming the file.
+            Report failure = arranged.report();
+            failure.message = FileNameOfPath(request.outputPath) + "を作成できませんでした。" + failure.message;
+            ReportError(failure);
         }
         std::lock_guard lock(mutex_);
         finished_.push_back(id);

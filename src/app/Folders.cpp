@@ -1,5 +1,6 @@
 #include "app/Folders.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,9 +54,11 @@ std::string DefaultProgramFolder() {
 }
 
 Status EnsureFolder(const std::string& path) {
+    if (Status length = CheckPathLength(path); !length) return length;
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (error || !IsFolder(path)) return ReportAndFail(GeneralReport(kGeneCannotOpenFile));
+    if (error) return Status::Failed(FileReport(error.value(), FileAccess::Write));
+    if (!IsFolder(path)) return Status::Failed(FileReport(ENOTDIR, FileAccess::Write));
     return Status::Ok();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "common/TextEncoding.h"
 
@@ -22,9 +23,34 @@ int32_t GetI32(std::span<const uint8_t, kSettingsFileSize> bytes, size_t offset)
     return static_cast<int32_t>(GetU32(bytes, offset));
 }
 
+// The path as the record's field holds it, or nothing when it would not come back whole
+// (too long, or a character the field's encoding lacks).
+std::optional<std::string> FieldPath(std::string_view path) {
+    std::string stored = Utf8ToCp932(path);
+    if (stored.size() >= kSettingsPathField || Cp932ToUtf8(stored) != path) return std::nullopt;
+    return stored;
+}
+
 void PutPath(SettingsBytes& bytes, size_t offset, std::string_view path) {
-    const std::string stored = Utf8ToCp932Within(path, kSettingsPathField - 1);
+    const std::string stored = FieldPath(path).value_or(std::string());
     std::copy(stored.begin(), stored.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+void PutTailPath(std::vector<uint8_t>& file, std::string_view path) {
+    const auto size = static_cast<uint32_t>(path.size());
+    for (size_t i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(size >> (8 * i)));
+    file.insert(file.end(), path.begin(), path.end());
+}
+
+bool GetTailPath(std::span<const uint8_t>& tail, std::string& path) {
+    if (tail.size() < 4) return false;
+    uint32_t size = 0;
+    for (size_t i = 0; i < 4; ++i) size |= static_cast<uint32_t>(tail[i]) << (8 * i);
+    tail = tail.subspan(4);
+    if (size > kMaxSettingsPathBytes || size > tail.size()) return false;
+    path.assign(reinterpret_cast<const char*>(tail.data()), size);
+    tail = tail.subspan(size);
+    return true;
 }
 
 // A path field without its terminator is damaged: nothing of it can be trusted.
@@ -72,6 +98,36 @@ GuideSettings DecodeSettings(std::span<const uint8_t, kSettingsFileSize> bytes, 
     settings.restSound = drum(GetI32(bytes, settings_offset::kRestSound), defaults.restSound);
     settings.beatSound = drum(GetI32(bytes, settings_offset::kBeatSound), defaults.beatSound);
     std::copy_n(bytes.begin() + settings_offset::kReserved, settings.reserved.size(), settings.reserved.begin());
+    return settings;
+}
+
+std::vector<uint8_t> EncodeSettingsFile(const GuideSettings& settings) {
+    const SettingsBytes record = EncodeSettings(settings);
+    std::vector<uint8_t> file(record.begin(), record.end());
+    if (FieldPath(settings.dataFolder) && FieldPath(settings.shortcutFile)) return file;
+    file.insert(file.end(), kSettingsPathTag.begin(), kSettingsPathTag.end());
+    PutTailPath(file, settings.dataFolder);
+    PutTailPath(file, settings.shortcutFile);
+    return file;
+}
+
+GuideSettings DecodeSettingsFile(std::span<const uint8_t> bytes, const GuideSettings& defaults) {
+    SettingsBytes record = EncodeSettings(defaults);
+    std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
+    GuideSettings settings = DecodeSettings(record, defaults);
+    if (bytes.size() <= kSettingsFileSize) return settings;
+    std::span<const uint8_t> tail = bytes.subspan(kSettingsFileSize);
+    if (tail.size() < kSettingsPathTag.size() ||
+        !std::equal(kSettingsPathTag.begin(), kSettingsPathTag.end(), tail.begin())) {
+        return settings;
+    }
+    tail = tail.subspan(kSettingsPathTag.size());
+    std::string dataFolder;
+    std::string shortcutFile;
+    if (!GetTailPath(tail, dataFolder) || !GetTailPath(tail, shortcutFile)) return settings;
+    // An empty tail path stands for one the record holds.
+    if (!dataFolder.empty()) settings.dataFolder = std::move(dataFolder);
+    if (!shortcutFile.empty()) settings.shortcutFile = std::move(shortcutFile);
     return settings;
 }
 

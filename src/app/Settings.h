@@ -58,6 +58,18 @@ using SettingsBytes = std::array<uint8_t, kSettingsFileSize>;
 [[nodiscard]] GuideSettings DecodeSettings(std::span<const uint8_t, kSettingsFileSize> bytes,
                                            const GuideSettings& defaults);
 
+// The whole file: the record, followed, only when a path does not fit its field of the
+// record, by the paths whole: "PATH", then for the data folder and the shortcut file a
+// 32-bit little-endian byte count and the UTF-8 bytes. A path never fits by being cut:
+// its field is left empty and the tail holds it.
+inline constexpr std::string_view kSettingsPathTag = "PATH";
+inline constexpr size_t kMaxSettingsPathBytes = 4096;
+inline constexpr size_t kLargestSettingsFileSize = kSettingsFileSize + 4 + 2 * (4 + kMaxSettingsPathBytes);
+[[nodiscard]] std::vector<uint8_t> EncodeSettingsFile(const GuideSettings& settings);
+// A file shorter than the record keeps the defaults' bytes for what it lacks; a damaged
+// tail is ignored and the record's paths stand.
+[[nodiscard]] GuideSettings DecodeSettingsFile(std::span<const uint8_t> bytes, const GuideSettings& defaults);
+
 // The General MIDI percussion sounds the rest and beat sound combos offer (notes 35..81).
 [[nodiscard]] const std::vector<ComboItem>& DrumSoundItems();
 [[nodiscard]] std::string_view DrumSoundName(int note);

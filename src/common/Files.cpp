@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "common/GeneralErrors.h"
@@ -34,6 +35,9 @@ private:
     int fd_;
 };
 
+// Saying the failure is the caller's: the report carries the code and what went wrong.
+Status FileFailure(int error, FileAccess access) { return Status::Failed(FileReport(error, access)); }
+
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -54,6 +58,47 @@ std::string FolderOfPath(const std::string& path) {
 }
 
 }  // namespace
+
+Report FileReport(int error, FileAccess access) {
+    const bool writing = access == FileAccess::Write;
+    std::string message;
+    uint32_t code = kGeneCannotOpenFile;
+    switch (error) {
+        case ENOENT:
+            code = kGeneFileNotFound;
+            message = writing ? "保存先のフォルダが見つかりませんでした。" : std::string(GeneralMessage(kGeneFileNotFound));
+            break;
+        case ENOTDIR: code = kGeneFileNotFound; message = "フォルダが見つかりませんでした。"; break;
+        case EACCES:
+        case EPERM: message = writing ? "書き込みが許可されていません。" : "読み込みが許可されていません。"; break;
+        case EROFS: message = "書き込みのできない場所です。"; break;
+        case ENOSPC:
+        case EDQUOT: message = "ディスクの空きが足りません。"; break;
+        case EISDIR: message = "同じ名前のフォルダがあります。"; break;
+        case ENAMETOOLONG: return PathTooLongReport();
+        case EIO: message = "読み書きの途中でエラーが発生しました。"; break;
+        default: message = "ファイルを扱えませんでした。エラー番号は" + std::to_string(error) + "です。"; break;
+    }
+    return Report{"GENE", code, std::move(message)};
+}
+
+Report PathTooLongReport() {
+    return Report{"GENE", kGenePathTooLong,
+                  "パスが長すぎます。パスは" + std::to_string(PATH_MAX - 1) + "バイト、ファイルやフォルダの名前は" +
+                      std::to_string(NAME_MAX) + "バイトまでです。"};
+}
+
+Status CheckPathLength(std::string_view path) {
+    if (path.size() >= PATH_MAX) return Status::Failed(PathTooLongReport());
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash - start > NAME_MAX) return Status::Failed(PathTooLongReport());
+        start = slash + 1;
+    }
+    return Status::Ok();
+}
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
     if (folder.empty()) return std::string(name);
@@ -86,11 +131,11 @@ uint32_t FileSize(const std::string& path) {
 }
 
 Result<FileBytes> ReadFileUpTo(const std::string& path, size_t maxBytes) {
+    if (Status length = CheckPathLength(path); !length) return length;
     CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
-        return ReportAndFail(GeneralReport(kGeneCannotOpenFile));
-    }
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) return FileFailure(errno, FileAccess::Read);
+    if (S_ISDIR(info.st_mode)) return FileFailure(EISDIR, FileAccess::Read);
     FileBytes result;
     result.fileSize = static_cast<uint64_t>(info.st_size);
     result.bytes.resize(static_cast<size_t>(std::min<uint64_t>(result.fileSize, maxBytes)));
@@ -98,7 +143,7 @@ Result<FileBytes> ReadFileUpTo(const std::string& path, size_t maxBytes) {
     while (done < result.bytes.size()) {
         const ssize_t got = ::read(file.Get(), result.bytes.data() + done, result.bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return ReportAndFail(GeneralReport(kGeneCannotOpenFile));
+        if (got < 0) return FileFailure(errno, FileAccess::Read);
         if (got == 0) break;  // the file shrank while we read it
         done += static_cast<size_t>(got);
     }
@@ -108,18 +153,28 @@ Result<FileBytes> ReadFileUpTo(const std::string& path, size_t maxBytes) {
 }
 
 Status WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
-    std::string temporary = path + ".XXXXXX";
+    if (Status length = CheckPathLength(path); !length) return length;
+    if (FileNameOfPath(path).empty()) return FileFailure(EISDIR, FileAccess::Write);
+    // A short name of its own, so that a target name near the limit still gets its temporary.
+    std::string temporary = JoinPath(FolderOfPath(path), ".tonkura-XXXXXX");
     CFileDescriptor file(::mkstemp(temporary.data()));
-    if (file.Get() < 0) return ReportAndFail(GeneralReport(kGeneCannotOpenFile));
+    if (file.Get() < 0) return FileFailure(errno, FileAccess::Write);
     // Keep the permissions of the file being replaced, or the usual ones for a new file.
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     bool ok = ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
-    ok = file.Close() && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    int error = ok ? 0 : errno;
+    if (!file.Close() && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         ::unlink(temporary.c_str());
-        return ReportAndFail(GeneralReport(kGeneCannotOpenFile));
+        return FileFailure(error, FileAccess::Write);
     }
     // Make the rename itself durable; a failure here no longer risks the data.
     const int folder = ::open(FolderOfPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -11,6 +11,16 @@
 
 namespace tonkura {
 
+enum class FileAccess { Read, Write };
+// The report of a file operation that failed with this errno: a missing file is GENE
+// 0x1000005, a path past the file system's limits GENE 0x1000015, anything else GENE
+// 0x1000007; the message says what went wrong, and the caller names the file.
+[[nodiscard]] Report FileReport(int error, FileAccess access);
+[[nodiscard]] Report PathTooLongReport();
+// Fails with PathTooLongReport when the path or one of its names is longer than the file
+// system allows (PATH_MAX, NAME_MAX). Paths are never cut to fit.
+[[nodiscard]] Status CheckPathLength(std::string_view path);
+
 // Paths are UTF-8 and joined with "/"; a root is "/".
 [[nodiscard]] std::string JoinPath(std::string_view folder, std::string_view name);
 // The part after the last "/" (the whole path when there is none).
@@ -29,11 +39,12 @@ struct FileBytes {
 };
 
 // Reads at most maxBytes from the start of the file. A file that cannot be opened or read
-// reports GENE 0x1000007 and fails. Whether a larger file is an error is the caller's call.
+// fails with its FileReport, said by the caller. Whether a larger file is an error is the
+// caller's call.
 [[nodiscard]] Result<FileBytes> ReadFileUpTo(const std::string& path, size_t maxBytes);
 
 // Replaces the file with these bytes atomically: written beside it, flushed, renamed over
-// it. On any failure GENE 0x1000007 is reported and the old file stays as it was.
+// it. On any failure the old file stays as it was and the FileReport is returned, not said.
 [[nodiscard]] Status WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 
 // Names (without the folder) of the regular files in the folder that match the shell

@@ -26,6 +26,7 @@ std::string_view GeneralMessage(uint32_t code) {
         case kGeneTempoConversion: return "テンポ変換でエラーが発生しました。";
         case kGeneUnusableShortcutFile:
             return "ショートカットファイルに使えるキーがないため、標準のショートカットを使います。";
+        case kGenePathTooLong: return "パスが長すぎます。";
         default: return "汎用処理でエラーが発生しました。";
     }
 }

@@ -25,6 +25,7 @@ enum GeneralErrorCode : uint32_t {
     kGeneBpmConversion = 0x1000012,
     kGeneTempoConversion = 0x1000013,
     kGeneUnusableShortcutFile = 0x1000014,
+    kGenePathTooLong = 0x1000015,
 };
 
 [[nodiscard]] std::string_view GeneralMessage(uint32_t code);

@@ -22,8 +22,10 @@ ReportHub& Hub() {
     return hub;
 }
 
-// The sink of the job this thread runs, if any; only this thread reads or writes it.
-thread_local IReportSink* threadSink = nullptr;
+// The sinks of the jobs this thread runs, innermost first; only this thread reads or writes
+// them. While a sink takes a report the scope around it is current, so a sink that hands
+// reports on through ReportError reaches the next one out instead of itself.
+thread_local CThreadReportSink* threadScope = nullptr;
 
 }  // namespace
 
@@ -34,8 +36,10 @@ std::string Report::Line() const {
 }
 
 void ReportError(const Report& report) {
-    if (threadSink != nullptr) {
-        threadSink->Deliver(report);
+    if (CThreadReportSink* scope = threadScope; scope != nullptr) {
+        threadScope = scope->outer_;
+        scope->sink_.Deliver(report);
+        threadScope = scope;
         return;
     }
     ReportHub& hub = Hub();
@@ -70,8 +74,8 @@ CScopedReportSink::CScopedReportSink(IReportSink& sink) : previous_(ExchangeSink
 
 CScopedReportSink::~CScopedReportSink() { ExchangeSink(previous_); }
 
-CThreadReportSink::CThreadReportSink(IReportSink& sink) : previous_(std::exchange(threadSink, &sink)) {}
+CThreadReportSink::CThreadReportSink(IReportSink& sink) : sink_(sink), outer_(std::exchange(threadScope, this)) {}
 
-CThreadReportSink::~CThreadReportSink() { threadSink = previous_; }
+CThreadReportSink::~CThreadReportSink() { threadScope = outer_; }
 
 }  // namespace tonkura

@@ -51,6 +51,8 @@ private:
 // Sends every report made on the constructing thread to the sink for the lifetime of this
 // object, so that a job on a worker thread (an arrangement, an import) keeps its reports
 // apart from the program's and from other jobs'. Scopes nest; each restores the one before.
+// A sink that passes a report on through ReportError hands it to the next scope out (or
+// the program's sink), never back to itself.
 class CThreadReportSink {
 public:
     explicit CThreadReportSink(IReportSink& sink);
@@ -59,7 +61,9 @@ public:
     CThreadReportSink& operator=(const CThreadReportSink&) = delete;
 
 private:
-    IReportSink* previous_;
+    friend void ReportError(const Report& report);
+    IReportSink& sink_;
+    CThreadReportSink* outer_;
 };
 
 }  // namespace tonkura

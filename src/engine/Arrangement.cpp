@@ -325,6 +325,8 @@ Result<Arrangement> Arrange(const ArrangementJob& job, const CKnowledgeBase& kno
             if (!stop.stop_requested()) hooks.pauseAfterReport();
         };
     }
+    // What the chord and MIDI layers report beneath this job is the job's too.
+    const CThreadReportSink jobReports(quiet);
     CEngineReporter reporter(quiet, pause);
     EngineState state(reporter, seed);
     state.confirmSpecialEffects = hooks.confirmSpecialEffects;

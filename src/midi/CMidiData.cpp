@@ -13,7 +13,7 @@ Status CMidiData::LoadFile(const std::string& path) {
     data_.clear();
     Result<FileBytes> file = ReadFileUpTo(path, static_cast<size_t>(capacity_));
     if (!file) return file.status();
-    if (file.value().Truncated()) return ReportAndFail(GeneralReport(kGeneDataTooLarge));
+    if (file.value().Truncated()) return Status::Failed(GeneralReport(kGeneDataTooLarge));
     data_ = std::move(file.value().bytes);
     return Status::Ok();
 }
@@ -23,7 +23,7 @@ Status CMidiData::SaveFile(const std::string& path) const { return WriteFileAtom
 Status CMidiData::SetData(std::span<const uint8_t> bytes) {
     if (bytes.size() > static_cast<size_t>(capacity_)) {
         data_.clear();
-        return ReportAndFail(GeneralReport(kGeneDataTooLarge));
+        return Status::Failed(GeneralReport(kGeneDataTooLarge));
     }
     data_.assign(bytes.begin(), bytes.end());
     return Status::Ok();

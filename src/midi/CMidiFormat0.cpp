@@ -43,7 +43,7 @@ Status CMidiFormat0::ReadLoadedBytes() {
     // and a file is tried as format 1 only when it is one.
     if (!header) {
         MakeEmpty();
-        return ReportAndFail(Format1Report(kM1dtNotMidiFile));
+        return Status::Failed(Format1Report(kM1dtNotMidiFile));
     }
     if (header->format == 1) {
         CMidiFormat1 song(capacity_);
@@ -59,18 +59,18 @@ Status CMidiFormat0::ReadLoadedBytes() {
     }
     if (header->format != 0 || header->trackCount != 1) {
         MakeEmpty();
-        return ReportAndFail(Format1Report(kM1dtNotFormat1));
+        return Status::Failed(Format1Report(kM1dtNotFormat1));
     }
     if (!IsTicksDivision(header->division)) {
         MakeEmpty();
-        return ReportAndFail(Format0Report(kM0dtBadDivision));
+        return Status::Failed(Format0Report(kM0dtBadDivision));
     }
     division_ = header->division;
     std::vector<CMidiTrack> tracks;
     ReadTrackChunks(data_, header->chunksAt, 1, capacity_, tracks);
     if (tracks.empty()) {
         MakeEmpty();
-        return ReportAndFail(TrackReport(kMdtkInternal));
+        return Status::Failed(TrackReport(kMdtkInternal));
     }
     track_ = std::move(tracks.front());
     state_ = SongState::Events;
@@ -97,7 +97,7 @@ void CMidiFormat0::ToEvents() {
 }
 
 Status CMidiFormat0::Serialize() {
-    if (state_ != SongState::Events) return ReportAndFail(Format0Report(kM0dtWrongState));
+    if (state_ != SongState::Events) return Status::Failed(Format0Report(kM0dtWrongState));
     track_.ControlsFirst();
     track_.SysExFirst();
     track_.NoteOffsFirst();
@@ -105,7 +105,7 @@ Status CMidiFormat0::Serialize() {
     AppendMidiHeader(bytes, 0, 1, division_);
     Status written = track_.SerializeTo(bytes);
     if (!written) return written;
-    if (bytes.size() > static_cast<size_t>(capacity_)) return ReportAndFail(Format0Report(kM0dtWrongState));
+    if (bytes.size() > static_cast<size_t>(capacity_)) return Status::Failed(Format0Report(kM0dtWrongState));
     data_ = std::move(bytes);
     track_.Clear();
     track_.SetForm(TrackForm::Bytes);

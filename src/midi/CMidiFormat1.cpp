@@ -73,10 +73,10 @@ Status CMidiFormat1::ReadFromFile(const std::string& path) {
     state_ = SongState::Bytes;
     Result<FileBytes> file = ReadFileUpTo(path, static_cast<size_t>(capacity_));
     if (!file) return file.status();
-    if (file.value().Truncated()) return ReportAndFail(Format1Report(kM1dtDataTooLarge));
+    if (file.value().Truncated()) return Status::Failed(Format1Report(kM1dtDataTooLarge));
     data_ = std::move(file.value().bytes);
     const std::optional<MidiFileHeader> header = ParseMidiHeader(data_);
-    if (!header) return ReportAndFail(Format1Report(kM1dtNotMidiFile));
+    if (!header) return Status::Failed(Format1Report(kM1dtNotMidiFile));
     if (header->format == 0 && header->trackCount == 1) {
         // A format-0 file is read as one track and split by channel.
         CMidiFormat0 song(capacity_);
@@ -86,7 +86,7 @@ Status CMidiFormat1::ReadFromFile(const std::string& path) {
         EnsureMasterVolume(false);
         return Status::Ok();
     }
-    if (header->format != 1) return ReportAndFail(Format1Report(kM1dtNotFormat1));
+    if (header->format != 1) return Status::Failed(Format1Report(kM1dtNotFormat1));
     Status read = ReadFormat1(data_, *header);
     if (!read) return read;
     EnsureMasterVolume(false);
@@ -98,12 +98,12 @@ Status CMidiFormat1::ReadFromBytes(std::span<const uint8_t> bytes, bool warnMast
     state_ = SongState::Bytes;
     if (bytes.size() > static_cast<size_t>(capacity_)) {
         data_.clear();
-        return ReportAndFail(Format1Report(kM1dtDataTooLarge));
+        return Status::Failed(Format1Report(kM1dtDataTooLarge));
     }
     data_.assign(bytes.begin(), bytes.end());
     const std::optional<MidiFileHeader> header = ParseMidiHeader(data_);
-    if (!header) return ReportAndFail(Format1Report(kM1dtNotMidiFile));
-    if (header->format != 1) return ReportAndFail(Format1Report(kM1dtNotFormat1));
+    if (!header) return Status::Failed(Format1Report(kM1dtNotMidiFile));
+    if (header->format != 1) return Status::Failed(Format1Report(kM1dtNotFormat1));
     Status read = ReadFormat1(data_, *header);
     if (!read) return read;
     EnsureMasterVolume(warnMasterVolume);
@@ -111,7 +111,7 @@ Status CMidiFormat1::ReadFromBytes(std::span<const uint8_t> bytes, bool warnMast
 }
 
 Status CMidiFormat1::ReadFormat1(std::span<const uint8_t> bytes, const MidiFileHeader& header) {
-    if (!IsTicksDivision(header.division)) return ReportAndFail(Format1Report(kM1dtBadDivision));
+    if (!IsTicksDivision(header.division)) return Status::Failed(Format1Report(kM1dtBadDivision));
     int32_t announced = header.trackCount;
     if (announced > kMaxFileTracks) {
         ReportFormat1(kM1dtTrackCount);
@@ -286,13 +286,13 @@ void CMidiFormat1::EnsureMasterVolume(bool warn) {
 }
 
 Status CMidiFormat1::Serialize() {
-    if (state_ != SongState::Events) return ReportAndFail(Format1Report(kM1dtWrongState));
+    if (state_ != SongState::Events) return Status::Failed(Format1Report(kM1dtWrongState));
     std::vector<uint8_t> bytes;
     AppendMidiHeader(bytes, 1, trackCount(), division_);
     for (CMidiTrack& track : tracks_) {
         Status written = track.SerializeTo(bytes);
         if (!written) return written;
-        if (bytes.size() > static_cast<size_t>(capacity_)) return ReportAndFail(Format1Report(kM1dtDataTooLarge));
+        if (bytes.size() > static_cast<size_t>(capacity_)) return Status::Failed(Format1Report(kM1dtDataTooLarge));
     }
     data_ = std::move(bytes);
     tracks_.clear();
@@ -323,7 +323,7 @@ Status CMidiFormat1::Save(const std::string& path) {
             return saved;
         }
     }
-    return ReportAndFail(Format1Report(kM1dtWrongState));
+    return Status::Failed(Format1Report(kM1dtWrongState));
 }
 
 }  // namespace tonkura

@@ -85,7 +85,7 @@ void AppendMidiHeader(std::vector<uint8_t>& out, int32_t format, int32_t trackCo
 
 Status CMidiTrack::SerializeTo(std::vector<uint8_t>& out, std::string_view tag) {
     if (form_ != TrackForm::Events || events_.empty() || !events_.back().IsEndOfTrack()) {
-        return ReportAndFail(TrackReport(kMdtkInternal));
+        return Status::Failed(TrackReport(kMdtkInternal));
     }
     const size_t start = out.size();
     const size_t limit = start + static_cast<size_t>(capacity_);
@@ -105,7 +105,7 @@ Status CMidiTrack::SerializeTo(std::vector<uint8_t>& out, std::string_view tag) 
         carry = 0;
         if (out.size() > limit) {
             out.resize(start);
-            return ReportAndFail(TrackReport(kMdtkAppendFailed));
+            return Status::Failed(TrackReport(kMdtkAppendFailed));
         }
     }
     const auto chunkLength = static_cast<uint32_t>(out.size() - start - 8);

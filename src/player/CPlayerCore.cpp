@@ -60,6 +60,7 @@ void CPlayerCore::Start(const PlaySong& song, uint32_t startOffset, PlayTime now
     microsecondsPerQuarter_ = kDefaultMicrosecondsPerQuarter;
     stopRequest_ = false;
     stopped_ = false;
+    badEventReported_ = false;
     playing_ = true;
     anchorTick_ = 0;
     anchorTime_ = PlayTime{};
@@ -187,8 +188,9 @@ std::optional<PlayTime> CPlayerCore::Advance(PlayTime now) {
     const auto& events = song_->events;
     while (index_ < events.size()) {
         const PlayEvent& event = events[index_];
-        if (event.tick < lastTick_) {
+        if (event.tick < lastTick_ && !badEventReported_) {
             // Out of order: sent with the events of the moment it follows.
+            badEventReported_ = true;
             ReportError(PlayerReport(kMdplBadEvent));
         }
         const uint32_t tick = std::max(event.tick, lastTick_);

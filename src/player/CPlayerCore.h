@@ -85,6 +85,8 @@ private:
     std::chrono::milliseconds period_{1};
     bool playing_ = false;
     bool stopped_ = false;
+    // A damaged file is said once a playback, not once for each of its misplaced events.
+    bool badEventReported_ = false;
     bool stopRequest_ = false;
 };
 

@@ -237,7 +237,7 @@ std::vector<uint8_t> BuildSongImage(const CSongData& live) {
 
 Status CSongData::Save(const std::string& path) const {
     const std::string& target = path.empty() ? filePath_ : path;
-    if (target.empty()) return ReportAndFail(GeneralReport(kGeneCannotOpenFile));
+    if (target.empty()) return Status::Failed(GeneralReport(kGeneFileNotFound));
     return WriteFileAtomically(target, BuildSongImage(*this));
 }
 
@@ -323,9 +323,10 @@ Result<CSongData> ParseSongImage(std::span<const uint8_t> bytes, uint64_t fileSi
     if (!knownSize) ReportError(SongReport(kSongFileIncomplete));
 
     // A song that cannot be edited is refused rather than repaired into something else.
-    if (measureCount <= 0) return ReportAndFail(SongReport(kSongFileBadMeasureCount));
-    if (beats != 3 && beats != 4) return ReportAndFail(SongReport(kSongFileBadBeats));
-    if (measureCount > kBeatCapacity / beats) return ReportAndFail(SongReport(kSongFileBadMeasureCount));
+    // Failures are the caller's to say; the repairs below are said here, as they happen.
+    if (measureCount <= 0) return Status::Failed(SongReport(kSongFileBadMeasureCount));
+    if (beats != 3 && beats != 4) return Status::Failed(SongReport(kSongFileBadBeats));
+    if (measureCount > kBeatCapacity / beats) return Status::Failed(SongReport(kSongFileBadMeasureCount));
     if (key < 0 || key >= kKeyCount) {
         ReportError(SongReport(kSongFileBadKey));
         key = 0;

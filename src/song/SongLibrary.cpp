@@ -29,6 +29,12 @@ bool IsRegularFile(const std::string& folder, const dirent& entry) {
     return ::stat(JoinPath(folder, entry.d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// The library's failure names the file it stopped at, for the one sentence that says it.
+Status Failed(const std::string& path, Report reason) {
+    reason.message = FileNameOfPath(path) + "をライブラリに入れられませんでした。" + reason.message;
+    return Status::Failed(std::move(reason));
+}
+
 }  // namespace
 
 std::vector<std::string> ListSongFiles(const std::string& folder) {
@@ -54,17 +60,17 @@ Result<SongSummary> ReadSongSummary(const std::string& path) {
 Result<int> InstallSongLibrary(const std::string& shippedFolder, const std::string& programFolder) {
     const std::string library = JoinPath(programFolder, kSongLibraryFolder);
     if (!ListSongFiles(library).empty()) return 0;
-    if (::mkdir(library.c_str(), 0755) != 0 && errno != EEXIST) {
-        return ReportAndFail(GeneralReport(kGeneCannotOpenFile));
-    }
+    if (::mkdir(library.c_str(), 0755) != 0 && errno != EEXIST) return Failed(library, FileReport(errno, FileAccess::Write));
     int copied = 0;
     for (const std::string& name : ListSongFiles(shippedFolder)) {
         const std::string target = JoinPath(library, name);
         struct stat info {};
         if (::lstat(target.c_str(), &info) == 0) continue;
         Result<FileBytes> file = ReadFileUpTo(JoinPath(shippedFolder, name), kLargestSongFileSize);
-        if (!file) return file.status();
-        if (Status written = WriteFileAtomically(target, file.value().bytes); !written) return written;
+        if (!file) return Failed(name, file.report());
+        if (Status written = WriteFileAtomically(target, file.value().bytes); !written) {
+            return Failed(name, written.report());
+        }
         ++copied;
     }
     return copied;

@@ -26,7 +26,7 @@ struct SongSummary {
 
 // Fills the program folder's song library from the shipped one when the library is missing
 // or holds no song file. A file of the same name is never replaced. Returns how many files
-// were copied; a copy that fails stops with its report.
+// were copied; a copy that fails stops, and its report (returned, not said) names the file.
 [[nodiscard]] Result<int> InstallSongLibrary(const std::string& shippedFolder, const std::string& programFolder);
 
 }  // namespace tonkura

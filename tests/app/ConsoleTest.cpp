@@ -60,15 +60,17 @@ TEST(ConsoleTest, EndOfInputShutsDownAndTheStatusKeyAnswers) {
     EXPECT_EQ(FileSize(folder.File("program/setup.ini")), 672u);
 }
 
-TEST(ConsoleTest, AReportWithALineBreakIsOneLine) {
+TEST(ConsoleTest, AFileThatCannotBeWrittenIsSaidOnceByNameWithTheReason) {
     test::CTemporaryFolder folder;
-    // A shortcut file that cannot be read: its report's message has two lines.
+    // A folder where the shortcut file would be written.
     std::filesystem::create_directories(folder.File("program/shortcut.dat"));
     const std::vector<std::string> lines = Lines(RunConsole(folder, "Ctrl+L"));
-    const auto report = std::find_if(lines.begin(), lines.end(),
-                                     [](const std::string& line) { return line.starts_with("GENE01000007 "); });
+    const auto named = [](const std::string& line) { return line.find("shortcut.dat") != std::string::npos; };
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), named), 1);
+    const auto report = std::find_if(lines.begin(), lines.end(), named);
     ASSERT_NE(report, lines.end());
-    EXPECT_NE(report->find("ください。あるいは、"), std::string::npos);
+    EXPECT_TRUE(report->starts_with("GENE01000007 "));
+    EXPECT_NE(report->find("/program/shortcut.datを保存できませんでした。同じ名前のフォルダがあります。"), std::string::npos);
 }
 
 TEST(ConsoleTest, ATerminationSignalEndsTheProgramAsTheExitKeyDoes) {

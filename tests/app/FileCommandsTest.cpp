@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <thread>
 
@@ -120,21 +121,24 @@ TEST_F(FileCommandsTest, NameEntryRefusesWhatWouldLoseOrHideAFile) {
 }
 
 TEST_F(FileCommandsTest, AFailedSaveIsSpokenAndKeepsThePathAndTheOldFile) {
-    const std::string before = guide->CurrentSongPath();
+    const std::string path = guide->CurrentSongPath();
     // A folder in the file's place: the rename over it fails even for a superuser.
     std::filesystem::create_directories(Doc("BUSY.mwd/inside"));
     guide->RunCommand(260);
-    Press("B U S Y Ctrl+Enter");
-    EXPECT_TRUE(Said("BUSYを保存できませんでした。"));
-    EXPECT_FALSE(Said("BUSYを保存しました。"));
-    EXPECT_EQ(guide->CurrentSongPath(), before);
+    Press("B U S Y");
+    const size_t before = speech.spoken.size();
+    Press("Ctrl+Enter");
+    // Once, in one sentence that says what went wrong.
+    EXPECT_EQ(Last(), "BUSYを保存できませんでした。同じ名前のフォルダがあります。");
+    EXPECT_EQ(speech.spoken.size(), before + 1);
+    EXPECT_EQ(guide->CurrentSongPath(), path);
     EXPECT_TRUE(std::filesystem::is_directory(Doc("BUSY.mwd/inside")));
 
     // The data folder gone.
     std::filesystem::remove_all(Documents());
     guide->RunCommand(261);
-    EXPECT_TRUE(Said("を保存できませんでした。"));
-    EXPECT_EQ(guide->CurrentSongPath(), before);
+    EXPECT_EQ(Last(), path + "を保存できませんでした。保存先のフォルダが見つかりませんでした。");
+    EXPECT_EQ(guide->CurrentSongPath(), path);
 }
 
 TEST_F(FileCommandsTest, SongChooserWrapsListsAnyCaseAndCancels) {
@@ -198,7 +202,7 @@ TEST_F(FileCommandsTest, BadFilesAreRefusedWithTheSongUnchanged) {
     guide->RunCommand(258);
     std::filesystem::remove(Doc("gone.mwd"));
     Press("Enter");
-    EXPECT_EQ(Last(), "gone.mwdが見つからないので読み込めませんでした。");
+    EXPECT_EQ(Last(), "gone.mwdを読み込めませんでした。ファイルが見つかりませんでした。");
     EXPECT_EQ(BuildSongImage(guide->Song()), song);
     // Empty folders say so and enter no chooser.
     std::filesystem::remove_all(Documents());
@@ -226,9 +230,8 @@ TEST_F(FileCommandsTest, LibraryChooserReadsTitlesAndShiftFindsFamousSongs) {
     Press("Shift+Down Down");
     EXPECT_EQ(Last(), "「に」が選択されています。");
     Press("Up Enter");
-    EXPECT_EQ(Last(), "3.mwdを読み込みました。");
+    EXPECT_EQ(Last(), "さんを読み込みました。");
     EXPECT_EQ(guide->Song().attributes().tempo, 95);
-    EXPECT_EQ(guide->CurrentSongPath(), library + "/3.mwd");
     // A song without instruments takes its style's.
     EXPECT_EQ(guide->Song().attributes().songInstrument, 22);
     EXPECT_EQ(guide->Song().attributes().accompanimentInstrument, 24);
@@ -238,6 +241,75 @@ TEST_F(FileCommandsTest, LibraryChooserReadsTitlesAndShiftFindsFamousSongs) {
     guide->RunCommand(259);
     Press("Shift+Up");
     EXPECT_EQ(Last(), "「いち」が選択されています。");
+}
+
+// Save (overwrite) writes only to a file the song came from or was saved to: a new or
+// imported song asks for a name, and a library song is never written over.
+TEST_F(FileCommandsTest, ASongReplacedOrFromTheLibraryIsNeverWrittenOver) {
+    WriteSong(Doc("MINE.mwd"), "わたしの曲", 0, 90);
+    const std::vector<uint8_t> mine = folder.Read("documents/MINE.mwd");
+    guide->RunCommand(258);
+    Press("Enter");
+    EXPECT_EQ(Last(), "わたしの曲を読み込みました。");  // the title, not the file name
+    const std::string asked = "この曲はまだ保存されていません。" + Documents() + "のフォルダにファイルを保存します。";
+
+    guide->RunCommand(257);
+    guide->RunCommand(261);
+    EXPECT_THAT(Last(), StartsWith(asked));
+    Press("N E W Enter");
+    EXPECT_EQ(Last(), "NEWを保存しました。");
+    EXPECT_EQ(folder.Read("documents/MINE.mwd"), mine);
+    guide->RunCommand(261);
+    EXPECT_EQ(Last(), Doc("NEW.mwd") + "にファイルを保存しました。");
+    const std::vector<uint8_t> saved = folder.Read("documents/NEW.mwd");
+
+    folder.Write("documents/tune.mid", TwoNoteMidi());
+    guide->RunCommand(266);
+    Press("Enter");
+    guide->RunCommand(261);
+    EXPECT_THAT(Last(), StartsWith(asked));
+    Press("Esc");
+    EXPECT_EQ(folder.Read("documents/NEW.mwd"), saved);
+
+    const std::string library = folder.Path() + "/Archive";
+    std::filesystem::create_directories(library);
+    WriteSong(library + "/CHOU.mwd", "ちょうちょう", 100);
+    const std::vector<uint8_t> shipped = folder.Read("Archive/CHOU.mwd");
+    guide->RunCommand(259);
+    Press("Enter Delete Delete");
+    EXPECT_TRUE(Said("ちょうちょうを読み込みました。"));
+    guide->RunCommand(261);
+    EXPECT_THAT(Last(), StartsWith("ライブラリの曲は上書きできません。" + Documents()));
+    Press("C H O U Enter");
+    EXPECT_EQ(Last(), "CHOUを保存しました。");
+    EXPECT_TRUE(std::filesystem::exists(Doc("CHOU.mwd")));
+    // Not even a name typed into the library folder itself.
+    guide->OnDataFolderChosen(library);
+    guide->RunCommand(260);
+    Press("C H O U Ctrl+Enter");
+    EXPECT_EQ(Last(), "CHOUを保存できませんでした。ライブラリの曲は上書きできません。");
+    EXPECT_EQ(folder.Read("Archive/CHOU.mwd"), shipped);
+}
+
+// A data folder is kept whole however long, through a restart too; one whose files could
+// not be named is refused with the reason.
+TEST_F(FileCommandsTest, ALongDataFolderIsKeptWholeAndOnePastTheLimitRefused) {
+    const std::string deep = Documents() + "/" + std::string(200, 'p') + "/曲曲曲曲曲曲曲曲曲曲曲曲曲曲曲曲曲曲曲曲";
+    std::filesystem::create_directories(deep);
+    guide->OnDataFolderChosen(deep);
+    guide->RunCommand(260);
+    Press("A Enter");
+    EXPECT_EQ(Last(), "Aを保存しました。");
+    EXPECT_TRUE(std::filesystem::exists(deep + "/A.mwd"));
+    Restart();
+    EXPECT_EQ(guide->Settings().dataFolder, deep);
+    EXPECT_EQ(guide->CurrentSongPath(), deep + "/tmp.mwd");
+
+    std::string tooDeep = deep;
+    while (tooDeep.size() < PATH_MAX) tooDeep += "/" + std::string(250, 'q');
+    guide->OnDataFolderChosen(tooDeep);
+    EXPECT_THAT(Last(), StartsWith("データフォルダを変更できませんでした。パスが長すぎます。"));
+    EXPECT_EQ(guide->Settings().dataFolder, deep);
 }
 
 TEST_F(FileCommandsTest, MidiChooserStepsFilesAndChannelsAndImports) {
@@ -271,8 +343,19 @@ TEST_F(FileCommandsTest, ExportIsSpokenAsSavedOnlyOnceTheFileExists) {
     guide->RunCommand(337);
     Press("B A D Enter");
     WaitFor("パターンがありません。");
-    EXPECT_THAT(Last(), HasSubstr("パターンがありません。"));
+    EXPECT_THAT(Last(), HasSubstr("BAD.midを作成できませんでした。パターンがありません。"));
     EXPECT_FALSE(std::filesystem::exists(Doc("BAD.mid")));
+
+    // A file that cannot be written is said once, by name, with the reason.
+    writer.fail = false;
+    std::filesystem::create_directories(Doc("BUSY.mid/inside"));
+    guide->RunCommand(337);
+    Press("B U S Y Ctrl+Enter");
+    WaitFor("同じ名前のフォルダがあります。");
+    EXPECT_THAT(Last(), EndsWith("BUSY.midを作成できませんでした。同じ名前のフォルダがあります。"));
+    EXPECT_EQ(std::count_if(speech.spoken.begin(), speech.spoken.end(),
+                            [](const std::string& s) { return s.find("BUSY.mid") != std::string::npos; }),
+              1);
 }
 
 }  // namespace

@@ -218,8 +218,8 @@ TEST_F(PlaybackTest, AFailureIsSpokenAndNothingStaleIsPlayed) {
         const char* spoken;
     };
     const Case cases[] = {
-        {"the arrangement fails", CFakeArranger::Mode::Fail, "ZMQCFF010027 "},
-        {"the file cannot be read", CFakeArranger::Mode::WriteGarbage, "M1DT03000004 "},
+        {"the arrangement fails", CFakeArranger::Mode::Fail, "temp.midを作成できませんでした。"},
+        {"the file cannot be read", CFakeArranger::Mode::WriteGarbage, "temp.midを演奏できませんでした。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -87,6 +87,44 @@ TEST(SettingsRecordTest, ValuesOutsideTheirRangesTakeTheDefaults) {
     EXPECT_EQ(read.shortcutFile, defaults.shortcutFile);
 }
 
+// Paths come back whole however long, and in characters the record's encoding lacks; a
+// file whose paths fit is the bare record, and a damaged tail leaves the record's values.
+TEST(SettingsRecordTest, PathsThatDoNotFitTheRecordComeBackWhole) {
+    const GuideSettings defaults;
+    const std::vector<uint8_t> plain = EncodeSettingsFile(Sample());
+    EXPECT_EQ(plain.size(), kSettingsFileSize);
+    EXPECT_EQ(DecodeSettingsFile(plain, defaults), Sample());
+
+    struct Case {
+        const char* name;
+        std::string dataFolder;
+        std::string shortcutFile;
+    };
+    const Case cases[] = {
+        {"a folder past the field, cut inside a character", "/home/" + std::string(250, 'p') + "/曲曲曲", "/k.dat"},
+        {"a shortcut file past the field", "/home/user", "/" + std::string(300, 'k') + ".dat"},
+        {"a character without a code in the field", "/home/user/🎵", "/k.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuideSettings settings = Sample();
+        settings.dataFolder = c.dataFolder;
+        settings.shortcutFile = c.shortcutFile;
+        std::vector<uint8_t> file = EncodeSettingsFile(settings);
+        EXPECT_GT(file.size(), kSettingsFileSize);
+        EXPECT_EQ(DecodeSettingsFile(file, defaults), settings);
+        // A tail that claims more than is there is ignored; the record never holds a cut path.
+        file.resize(file.size() - 1);
+        const GuideSettings damaged = DecodeSettingsFile(file, defaults);
+        EXPECT_EQ(damaged, DecodeSettingsFile(std::span(file).first(kSettingsFileSize), defaults));
+        EXPECT_EQ(damaged.speechVolume, 55);
+        for (const auto& [stored, whole] : {std::pair{damaged.dataFolder, c.dataFolder},
+                                            std::pair{damaged.shortcutFile, c.shortcutFile}}) {
+            EXPECT_TRUE(stored.empty() || stored == whole) << stored;
+        }
+    }
+}
+
 using SettingsFileTest = CGuideFixture;
 
 TEST_F(SettingsFileTest, SettingsSurviveARestart) {

@@ -67,5 +67,28 @@ TEST(ReportTest, AJobsReportsGoToItsOwnSinkAndNoOtherThreads) {
     EXPECT_EQ(program.Reports().front().code, kGeneDataTooLarge);
 }
 
+// A job's sink that passes its reports on (the program's arranger does) reaches the next
+// scope out, once, instead of calling itself without end.
+TEST(ReportTest, ASinkThatPassesReportsOnReachesTheScopeAroundIt) {
+    struct CPassingOn final : IReportSink {
+        void Deliver(const Report& report) override {
+            ++count;
+            ReportError(report);
+        }
+        int count = 0;
+    };
+    test::CRecordingReportSink program;
+    CPassingOn outer, inner;
+    {
+        CThreadReportSink outerScope(outer);
+        CThreadReportSink innerScope(inner);
+        ReportGeneral(kGeneBadParameter);
+        ReportGeneral(kGeneBadParameter);
+    }
+    EXPECT_EQ(inner.count, 2);
+    EXPECT_EQ(outer.count, 2);
+    EXPECT_EQ(program.Reports().size(), 2u);
+}
+
 }  // namespace
 }  // namespace tonkura

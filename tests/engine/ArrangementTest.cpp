@@ -7,6 +7,7 @@
 #include <stop_token>
 
 #include "EngineTestSupport.h"
+#include "support/RecordingReportSink.h"
 #include "support/TemporaryFolder.h"
 
 namespace tonkura::test {
@@ -197,6 +198,17 @@ TEST(ArrangementTest, LongNotesKeepTheMelodyWhole) {
     EXPECT_EQ(melody->notes.front().duration, 381);
     EXPECT_EQ(melody->notes[1].tick, 24 * 48);
     EXPECT_FALSE(sink.Has(0xff010029));
+}
+
+// What the chord and MIDI layers report while a song is arranged is the job's: it reaches
+// the job's sink, and none of it the program's channel.
+TEST(ArrangementTest, ReportsFromBeneathTheEngineGoToTheJobsSink) {
+    CRecordingReportSink program;
+    CListSink sink;
+    ASSERT_FALSE(ArrangeBytes(JobFor(UnknownChordLetters(), 0, 1), 11, sink).empty());
+    EXPECT_TRUE(std::any_of(sink.reports.begin(), sink.reports.end(),
+                            [](const Report& report) { return report.tag == "CTKA"; }));
+    EXPECT_TRUE(program.Reports().empty());
 }
 
 TEST(ArrangementTest, ComposeSongFailsWithoutTouchingAnything) {

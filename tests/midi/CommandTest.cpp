@@ -58,7 +58,7 @@ TEST(CommandTest, FaultyInputIsReportedWithAFailingExit) {
         EXPECT_NE(cut.output.find("MDTK0D000001 "), std::string::npos);
         const Outcome missing = Tonkura(std::string(command) + " " + folder.File("missing.mid") + out);
         EXPECT_NE(missing.exitCode, 0);
-        EXPECT_NE(missing.output.find("GENE01000007 "), std::string::npos);
+        EXPECT_NE(missing.output.find("GENE01000005 ファイルが見つかりませんでした。"), std::string::npos);
     }
     EXPECT_EQ(Tonkura("frobnicate").exitCode, 2);
 }

@@ -211,23 +211,28 @@ TEST(ReaderTest, FilesAreLoadedWholeOrNotAtAll) {
     const Bytes file = Format0File({0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x40});
     folder.Write("song.mid", file);
     {
-        test::CRecordingReportSink sink;
         CMidiFormat0 song(static_cast<int32_t>(file.size() - 1));
-        EXPECT_FALSE(song.ReadFromFile(folder.File("song.mid")));
-        EXPECT_TRUE(sink.Has("GENE", kGeneDataTooLarge));
+        const Status read0 = song.ReadFromFile(folder.File("song.mid"));
+        ASSERT_FALSE(read0);
+        EXPECT_EQ(read0.report().code, kGeneDataTooLarge);
         EXPECT_EQ(song.track().count(), 0);
         CMidiFormat1 song1(static_cast<int32_t>(file.size() - 1));
-        EXPECT_FALSE(song1.ReadFromFile(folder.File("song.mid")));
-        EXPECT_TRUE(sink.Has("M1DT", kM1dtDataTooLarge));
+        const Status read1 = song1.ReadFromFile(folder.File("song.mid"));
+        ASSERT_FALSE(read1);
+        EXPECT_EQ(read1.report().code, kM1dtDataTooLarge);
     }
-    // A missing file is reported once, without trying the other format over and over.
+    // A missing file is returned as missing, said by no one here, without trying the other
+    // format over and over.
     test::CRecordingReportSink sink;
     CMidiFormat0 song;
-    EXPECT_FALSE(song.ReadFromFile(folder.File("missing.mid")));
+    const Status read0 = song.ReadFromFile(folder.File("missing.mid"));
+    ASSERT_FALSE(read0);
+    EXPECT_EQ(read0.report().code, kGeneFileNotFound);
     CMidiFormat1 song1;
-    EXPECT_FALSE(song1.ReadFromFile(folder.File("missing.mid")));
-    ASSERT_EQ(sink.Reports().size(), 2u);
-    EXPECT_TRUE(sink.Has("GENE", kGeneCannotOpenFile));
+    const Status read1 = song1.ReadFromFile(folder.File("missing.mid"));
+    ASSERT_FALSE(read1);
+    EXPECT_EQ(read1.report().code, kGeneFileNotFound);
+    EXPECT_TRUE(sink.Reports().empty());
 
     // Each format reads the other.
     sink.Clear();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "player/CPlayerCore.h"
 #include "support/RecordingMidiOut.h"
 #include "support/RecordingReportSink.h"
@@ -154,6 +156,24 @@ TEST_F(CPlayerCoreTest, OutOfRangeTemposAreReportedAndBounded) {
         const auto times = NoteOnTimes();
         ASSERT_EQ(times.size(), 2u);
         EXPECT_EQ(times[1] - times[0], c.quarter);
+    }
+}
+
+// A damaged file is said once a playback, however many of its events are out of order;
+// each of them still sounds with the events of the moment it follows.
+TEST_F(CPlayerCoreTest, ADamagedFileIsReportedOnceAPlayback) {
+    test::CRecordingReportSink sink;
+    const PlaySong song = Notes(500000, {96, 10, 20, 30, 40, 192});
+    for (int playback = 1; playback <= 2; ++playback) {
+        SCOPED_TRACE(playback);
+        log_->Clear();
+        core_.Start(song, 0, kStart);
+        RunToEnd();
+        EXPECT_EQ(NoteOnTimes().size(), 6u);
+        const std::vector<Report> reports = sink.Reports();
+        EXPECT_EQ(std::count_if(reports.begin(), reports.end(),
+                                [](const Report& r) { return r.code == kMdplBadEvent; }),
+                  playback);
     }
 }
 

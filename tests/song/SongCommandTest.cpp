@@ -60,7 +60,7 @@ TEST(SongCommandTest, ErrorsExitNonZeroWithTheReasonAndWriteNothing) {
 
     const CommandRun missing = Tonkura(folder, "song dump " + folder.File("missing.mwd"));
     EXPECT_NE(missing.exitCode, 0);
-    EXPECT_NE(missing.err.find("GENE01000007"), std::string::npos);
+    EXPECT_NE(missing.err.find("missing.mwd: GENE01000005 ファイルが見つかりませんでした。"), std::string::npos);
 }
 
 }  // namespace

@@ -277,14 +277,17 @@ TEST(SongFileTest, OpeningAndSavingFailuresAreReported) {
     EXPECT_EQ(missing.value().measureCount(), 32);
     EXPECT_EQ(missing.value().filePath(), folder.File("none.mwd"));
 
+    // Failures are returned for the caller to say, not said here.
     test::CRecordingReportSink reports;
     folder.Write("bad.mwd", Bytes(50, 0));
     EXPECT_FALSE(OpenSongFile(folder.File("bad.mwd"), 32, 4, 0));
 
     CSongData song = NewSong();
-    EXPECT_FALSE(song.Save(folder.File("no-folder/x.mwd")));
-    EXPECT_TRUE(reports.Has("GENE", kGeneCannotOpenFile));
+    const Status saved = song.Save(folder.File("no-folder/x.mwd"));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.report().code, kGeneFileNotFound);
     EXPECT_FALSE(CSongData().Save());  // a new song has no path yet
+    EXPECT_FALSE(reports.Has("GENE", kGeneFileNotFound));
 }
 
 }  // namespace

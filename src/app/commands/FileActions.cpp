@@ -1,35 +1,70 @@
 #include "app/commands/FileActions.h"
 
+#include <vector>
+
 #include "app/CGuideDlg.h"
 #include "app/CMidiExport.h"
 #include "app/commands/CommandGroups.h"
 #include "common/Files.h"
 #include "import/CImportSource.h"
+#include "song/SongLibrary.h"
 #include "styles/StyleInstruments.h"
 
 namespace tonkura {
 namespace {
 
-// The import's reports go to the program's error channel, spoken after the command's
-// own sentence.
-class CForwardingSink final : public IReportSink {
+// Everything an import reports, from the file reader up, kept for the sentence that ends it.
+class CCollectingSink final : public IReportSink {
 public:
-    void Deliver(const Report& report) override { ReportError(report); }
+    void Deliver(const Report& report) override { reports.push_back(report); }
+    std::vector<Report> reports;
 };
+
+// The failure and whatever else the import found, said once, in one sentence.
+void SayImportFailed(CGuideDlg& guide, const std::string& name, const Report& failure,
+                     const std::vector<Report>& reports) {
+    std::string text = name + "を読み込めませんでした。";
+    bool failureSaid = false;
+    for (const Report& report : reports) {
+        text += report.message;
+        failureSaid = failureSaid || report == failure;
+    }
+    if (!failureSaid) text += failure.message;
+    guide.SpeakText(text);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 
 }  // namespace
 
+std::string SpokenSongName(const CSongData& song, const std::string& path) {
+    const std::string& title = song.attributes().title;
+    return title.find_first_not_of(' ') != std::string::npos ? title : FileNameOfPath(path);
+}
+
+std::string FailureSentence(std::string_view headline, const Report& reason) {
+    return std::string(headline) + reason.message;
+}
+
+bool IsSongLibraryPath(const CGuideDlg& guide, const std::string& path) {
+    return FolderOf(path) == JoinPath(guide.ProgramFolder(), kSongLibraryFolder);
+}
+
 bool ImportMidiChannel(CGuideDlg& guide, const std::string& path, int channel) {
     const std::string name = FileNameOfPath(path);
-    CForwardingSink reports;
-    Result<std::shared_ptr<const CImportSource>> source = CImportSource::Open(path, reports);
-    if (!source) {
-        guide.SpeakText(name + "を読み込めませんでした。");
-        return false;
-    }
-    Result<CSongData> made = source.value()->MakeSong(channel, reports);
+    CCollectingSink reports;
+    Result<CSongData> made = [&]() -> Result<CSongData> {
+        // The MIDI and chord layers report through the thread's job sink: this import's.
+        const CThreadReportSink job(reports);
+        Result<std::shared_ptr<const CImportSource>> source = CImportSource::Open(path, reports);
+        if (!source) return source.status();
+        return source.value()->MakeSong(channel, reports);
+    }();
     if (!made) {
-        guide.SpeakText(name + "を読み込めませんでした。");
+        SayImportFailed(guide, name, made.report(), reports.reports);
         return false;
     }
     CSongData& song = made.value();
@@ -42,15 +77,23 @@ bool ImportMidiChannel(CGuideDlg& guide, const std::string& path, int channel) {
     a.soloInstrument = instruments.melody;
     a.accompanimentInstrument = instruments.accompaniment;
     a.subAccompanimentInstrument = instruments.subAccompaniment;
+    const std::string spoken = SpokenSongName(song, path);
     guide.ReplaceSong(std::move(song));
-    guide.SpeakText(name + "を読み込みました。");
+    guide.SpeakText(spoken + "を読み込みました。");
+    // What the import repaired or noticed follows the sentence, one report at a time.
+    for (const Report& report : reports.reports) ReportError(report);
     return true;
 }
 
 bool SaveSongTo(CGuideDlg& guide, const std::string& path, const std::string& spokenName) {
-    if (!guide.Song().Save(path)) {
-        // The reason follows through the error channel; the file on disk is as it was.
-        guide.SpeakText(spokenName + "を保存できませんでした。");
+    // The library's songs are everyone's starting points: a save never lands on one.
+    if (IsSongLibraryPath(guide, path)) {
+        guide.SpeakText(spokenName + "を保存できませんでした。ライブラリの曲は上書きできません。");
+        return false;
+    }
+    if (Status saved = guide.Song().Save(path); !saved) {
+        // The file on disk is as it was.
+        guide.SpeakText(FailureSentence(spokenName + "を保存できませんでした。", saved.report()));
         return false;
     }
     guide.SetCurrentSongPath(path);

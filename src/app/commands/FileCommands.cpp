@@ -29,15 +29,22 @@ void OpenSong(CGuideDlg& guide, bool library) {
     opened.Open();
 }
 
-void EnterName(CGuideDlg& guide, CNameEntryMode::Kind kind) {
+void EnterName(CGuideDlg& guide, CNameEntryMode::Kind kind, std::string_view preface = {}) {
     auto entry = std::make_unique<CNameEntryMode>(guide, guide.Settings().dataFolder, kind);
     CNameEntryMode& opened = *entry;
     guide.Modes().Push(std::move(entry));
-    opened.Open();
+    opened.Open(preface);
 }
 
 void SaveSong(CGuideDlg& guide) {
     const std::string path = guide.CurrentSongPath();
+    // A song without a file of its own gets a new one: never the file of the song it replaced,
+    // never a song of the library.
+    if (path.empty()) {
+        EnterName(guide, CNameEntryMode::Kind::Song,
+                  guide.SongFromLibrary() ? "ライブラリの曲は上書きできません。" : "この曲はまだ保存されていません。");
+        return;
+    }
     if (SaveSongTo(guide, path, path)) guide.SpeakText(path + "にファイルを保存しました。");
 }
 

@@ -14,8 +14,8 @@ namespace tonkura {
 CNameEntryMode::CNameEntryMode(CGuideDlg& guide, std::string folder, Kind kind)
     : guide_(guide), folder_(std::move(folder)), kind_(kind) {}
 
-void CNameEntryMode::Open() {
-    guide_.SpeakText(folder_ +
+void CNameEntryMode::Open(std::string_view preface) {
+    guide_.SpeakText(std::string(preface) + folder_ +
                      "のフォルダにファイルを保存します。アルファベットと数字でファイル名を入力しエンターを押してください。"
                      "漢字やカナは使用できません。拡張子の入力は必要ありません。");
 }

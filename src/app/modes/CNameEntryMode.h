@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/modes/IKeyMode.h"
 
@@ -18,7 +19,8 @@ public:
     static constexpr size_t kMaxNameLength = 64;
 
     CNameEntryMode(CGuideDlg& guide, std::string folder, Kind kind);
-    void Open();
+    // Says what to type, after the preface (why a name is asked for) when there is one.
+    void Open(std::string_view preface = {});
     bool OnKey(const KeyPress& key, CKeyModeStack& modes) override;
 
     [[nodiscard]] const std::string& Name() const { return name_; }

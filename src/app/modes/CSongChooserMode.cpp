@@ -52,10 +52,9 @@ bool CSongChooserMode::OnKey(const KeyPress& key, CKeyModeStack& modes) {
         case vk::kUp: Step(1, key.shift); return true;
         case vk::kDown: Step(-1, key.shift); return true;
         case vk::kReturn: {
-            const std::string name = names_[index_];
-            const std::string path = JoinPath(folder_, name);
+            const std::string path = JoinPath(folder_, names_[index_]);
             modes.Pop();
-            if (guide_.OpenSongPath(path)) guide_.SpeakText(name + "を読み込みました。");
+            (void)guide_.OpenSongPath(path);
             return true;
         }
         case vk::kEscape:

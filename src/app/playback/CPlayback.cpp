@@ -1,6 +1,7 @@
 #include "app/playback/CPlayback.h"
 
 #include "app/CGuideDlg.h"
+#include "app/commands/FileActions.h"
 #include "common/Files.h"
 
 namespace tonkura {
@@ -54,7 +55,7 @@ void CPlayback::OnComposeDone(const ControllerEvent& event) {
     const Status arranged = worker_.Result();
     if (!arranged) {
         // Nothing is played: whatever the file holds is not this song.
-        guide_.SpeakText(arranged.report().Line());
+        guide_.SpeakText(FailureSentence(FileNameOfPath(temporaryPath_) + "を作成できませんでした。", arranged.report()));
         return;
     }
     // The song's channels are the guide sounds' channels.
@@ -64,7 +65,9 @@ void CPlayback::OnComposeDone(const ControllerEvent& event) {
     const Status started =
         player_.Play(temporaryPath_, [this, playback] { guide_.PostEvent({ControllerEventKind::PlayEnded, playback, 0}); });
     if (!started) {
-        FailPlayback(started.report());
+        Report failure = started.report();
+        failure.message = FileNameOfPath(temporaryPath_) + "を演奏できませんでした。" + failure.message;
+        FailPlayback(failure);
         return;
     }
     state_ = State::Playing;
@@ -73,7 +76,7 @@ void CPlayback::OnComposeDone(const ControllerEvent& event) {
 
 void CPlayback::FailPlayback(const Report& report) {
     state_ = State::Idle;
-    guide_.SpeakText(report.Line());
+    guide_.SpeakText(report.message);
     RestoreGuideSounds();
 }
 
