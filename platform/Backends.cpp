@@ -5,6 +5,7 @@
 #include "espeak/CMecabReader.h"
 #include "fluidsynth/FluidSynthBackend.h"
 #include "speechd/CSpeechdEngine.h"
+#include "speech/CSpeechCommon.h"
 
 namespace tonkura {
 
@@ -49,9 +50,13 @@ std::vector<std::string> SpeechEngineNames() { return {"espeak-ng", "speech-disp
 
 std::unique_ptr<ISpeechEngine> CreateSpeechEngine(const std::string& name, std::unique_ptr<IAudioOut> audio) {
     std::unique_ptr<ISpeechEngine> engine;
-    if (name == "speech-dispatcher" || name == "speechd") {
+    const bool service = name == "speech-dispatcher" || name == "speechd";
+    if (service) {
         engine = OpenSpeechdEngine();
-    } else if (name.empty() || name == "espeak-ng") {
+        // Without the service the built-in voice still speaks; the user hears why it changed.
+        if (!engine) ReportError(SpeechReport(kSpchServiceNotRunning));
+    }
+    if (!engine && (service || name.empty() || name == "espeak-ng")) {
         if (!audio) audio = OpenAudioOutput();
         if (audio) engine = CEspeakEngine::Create(std::move(audio), CMecabReader::Create());
     }

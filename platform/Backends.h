@@ -31,7 +31,8 @@ private:
 
 // The engine of that name ("espeak-ng", the default, or "speech-dispatcher") speaking on
 // the audio output; the null engine (and no report: the speech front says it once) when it
-// cannot start or there is nowhere to speak.
+// cannot start or there is nowhere to speak. A speech service that does not answer is
+// reported and the built-in voice speaks instead.
 [[nodiscard]] std::unique_ptr<ISpeechEngine> CreateSpeechEngine(const std::string& name = {},
                                                                  std::unique_ptr<IAudioOut> audio = nullptr);
 [[nodiscard]] std::vector<std::string> SpeechEngineNames();

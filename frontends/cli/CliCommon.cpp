@@ -11,6 +11,9 @@ namespace tonkura::cli {
 void AddRawCommand(CLI::App& command, CommandFunction run, int& exitCode) {
     command.allow_extras();
     command.prefix_command();
+    // The command declares its options on its own parser, so that parser answers --help:
+    // a help built here would know none of them.
+    command.set_help_flag();
     command.callback([&command, run, &exitCode] { exitCode = run(command.remaining()); });
 }
 

@@ -28,6 +28,8 @@ constexpr std::string_view kShortcutFileName = "shortcut.dat";
 constexpr std::string_view kSettingsFileName = "setup.ini";
 // The duplicate warning names this many keys at most, however long the file.
 constexpr size_t kDuplicatesNamed = 3;
+// A voice stored quieter than this would leave a user who cannot see no way back.
+constexpr int kLeastStartSpeechVolume = 10;
 
 // The group whose guide each guide command reads.
 uint32_t GuideGroupOfCommand(uint32_t commandId) {
@@ -146,12 +148,15 @@ void CGuideDlg::LoadSettings() {
         }
     }
     settingsLoaded_ = true;
+    const bool tooQuiet = settings_.speechVolume < kLeastStartSpeechVolume;
+    if (tooQuiet) settings_.speechVolume = kLeastStartSpeechVolume;
     // The stored voice settings are what the user chose last time: apply them now.
     speech_.SetRate(settings_.speechRate);
     speech_.SetVolume(settings_.speechVolume);
     window_.SetRate(settings_.speechRate);
     window_.SetVolume(settings_.speechVolume);
     window_.SetShortcutFile(settings_.shortcutFile);
+    if (tooQuiet) SpeakText("読み上げ音量が小さすぎたので、" + std::to_string(kLeastStartSpeechVolume) + "にしました。");
 }
 
 void CGuideDlg::FillSettingsControls() {

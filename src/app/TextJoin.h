@@ -14,13 +14,24 @@ template <class... Pieces>
     return text;
 }
 
-// The text on one line: each line break (CR, LF or CR LF) goes, the lines joined as they
-// stand (Japanese sentences need no blank between them).
+// The text on one line. A line break (CR, LF or CR LF, or several) between words becomes a
+// blank, as between the lines of a lyric; after a Japanese full stop or comma, and at either
+// end, it just goes (Japanese sentences need no blank between them).
 [[nodiscard]] inline std::string OneLine(std::string_view text) {
     std::string line;
     line.reserve(text.size());
-    for (char c : text) {
-        if (c != '\r' && c != '\n') line += c;
+    bool pendingBreak = false;
+    for (const char c : text) {
+        if (c == '\r' || c == '\n') {
+            pendingBreak = true;
+            continue;
+        }
+        if (pendingBreak && !line.empty() && !line.ends_with(' ') && !line.ends_with("。") && !line.ends_with("、") &&
+            c != ' ') {
+            line += ' ';
+        }
+        pendingBreak = false;
+        line += c;
     }
     return line;
 }

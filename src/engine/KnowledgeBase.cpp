@@ -1,6 +1,7 @@
 #include "engine/KnowledgeBase.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -95,7 +96,9 @@ bool LoadKnowledgeFiles(EngineState& state, const CKnowledgeBase& knowledge) {
     int largest = INT_MIN;
     int smallest = INT_MAX;
     for (const std::string& record : KnowledgeRecords(*patterns)) {
-        const int number = std::atoi(record.c_str() + 8);
+        // A number out of the int range counts as 0 rather than as whatever the C library makes of it.
+        int number = 0;
+        (void)std::from_chars(record.data() + 8, record.data() + record.size(), number);
         largest = std::max(largest, number);
         smallest = std::min(smallest, number);
     }

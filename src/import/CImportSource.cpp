@@ -5,6 +5,7 @@
 #include "import/CTkImport.h"
 #include "import/ImportErrors.h"
 #include "import/MelodyPlacement.h"
+#include "midi/MidiErrors.h"
 #include "midi/MidiFileReader.h"
 
 namespace tonkura {
@@ -34,6 +35,20 @@ bool ChunksComplete(std::span<const uint8_t> bytes, const MidiFileHeader& header
     return tracks >= header.trackCount;
 }
 
+// The reader's reports go to the import's sink, but for the master volume the reader adds
+// to a file without one: the user cannot change that, so it is not said.
+class CReaderSink final : public IReportSink {
+public:
+    explicit CReaderSink(IReportSink& reports) : reports_(reports) {}
+    void Deliver(const Report& report) override {
+        if (report.tag == "M1DT" && report.code == kM1dtMasterVolumeAdded) return;
+        reports_.Deliver(report);
+    }
+
+private:
+    IReportSink& reports_;
+};
+
 }  // namespace
 
 Result<std::shared_ptr<const CImportSource>> CImportSource::Open(const std::string& path, IReportSink& reports) {
@@ -53,12 +68,17 @@ Result<std::shared_ptr<const CImportSource>> CImportSource::FromBytes(std::span<
     const std::optional<MidiFileHeader> header = ParseMidiHeader(bytes);
     if (!header || header->chunksAt > bytes.size()) return Refuse(reports, kImportNotMidi);
     if (!IsTicksDivision(header->division)) return Refuse(reports, kImportBadDivision);
-    if (header->format > 1) return Refuse(reports, kImportNotMidi);
+    if (header->format == 2) return Refuse(reports, kImportFormat2);
+    if (header->format > 2) return Refuse(reports, kImportNotMidi);
     if (!ChunksComplete(bytes, *header)) return Refuse(reports, kImportTruncated);
 
     std::shared_ptr<CImportSource> source(new CImportSource());
     bool isKaraoke = false;
-    (void)source->midi_.LoadBytes(bytes, &isKaraoke);
+    {
+        CReaderSink readerReports(reports);
+        const CThreadReportSink scope(readerReports);
+        (void)source->midi_.LoadBytes(bytes, &isKaraoke);
+    }
     if (source->midi_.state() != SongState::Notes || !IsTicksDivision(source->midi_.division())) {
         return Refuse(reports, kImportNotMidi);
     }
@@ -88,7 +108,14 @@ std::array<int32_t, CChannelAnalysis::kChannels> CImportSource::NotesPerChannel(
 Result<CSongData> CImportSource::MakeSong(std::optional<int> channel, IReportSink& reports) const {
     CSongData song;
     CTkImport::ChooseChannel choose;
-    if (channel) choose = [wanted = *channel](int) { return wanted; };
+    if (channel) {
+        // A channel without notes would make a song of rests.
+        if (*channel >= 0 && *channel < CChannelAnalysis::kChannels &&
+            NotesPerChannel()[static_cast<size_t>(*channel)] == 0) {
+            return Refuse(reports, kImportEmptyChannel);
+        }
+        choose = [wanted = *channel](int) { return wanted; };
+    }
     const Status status = CTkImport::Import(midi_, roles_, song, choose, reports);
     if (!status) return status;
     return song;

@@ -15,6 +15,8 @@ Report ImportReport(uint32_t code) {
         case kImportBadChannel: message = "チャンネルは1から16までの番号で指定してください。"; break;
         case kImportBadDivision: message = "このMIDIファイルの時間の単位には対応していないため、インポートできません。"; break;
         case kImportTooLarge: message = "MIDIファイルが大きすぎるため、インポートできません。"; break;
+        case kImportFormat2: message = "フォーマット2のMIDIファイルには対応していないため、インポートできません。"; break;
+        case kImportEmptyChannel: message = "選んだチャンネルには音符がないため、インポートできません。"; break;
         default: break;
     }
     return Report{"CTKI", code, message};

@@ -16,6 +16,8 @@ enum ImportErrorCode : uint32_t {
     kImportBadChannel = 6,
     kImportBadDivision = 7,
     kImportTooLarge = 8,
+    kImportFormat2 = 9,
+    kImportEmptyChannel = 10,
 };
 
 // Codes of the harmony analysis ("CDST").

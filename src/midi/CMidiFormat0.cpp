@@ -59,7 +59,7 @@ Status CMidiFormat0::ReadLoadedBytes() {
     }
     if (header->format != 0 || header->trackCount != 1) {
         MakeEmpty();
-        return Status::Failed(Format1Report(kM1dtNotFormat1));
+        return Status::Failed(Format1Report(header->format == 2 ? kM1dtFormat2 : kM1dtNotFormat1));
     }
     if (!IsTicksDivision(header->division)) {
         MakeEmpty();

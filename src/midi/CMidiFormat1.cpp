@@ -86,7 +86,7 @@ Status CMidiFormat1::ReadFromFile(const std::string& path) {
         EnsureMasterVolume(false);
         return Status::Ok();
     }
-    if (header->format != 1) return Status::Failed(Format1Report(kM1dtNotFormat1));
+    if (header->format != 1) return Status::Failed(Format1Report(header->format == 2 ? kM1dtFormat2 : kM1dtNotFormat1));
     Status read = ReadFormat1(data_, *header);
     if (!read) return read;
     EnsureMasterVolume(false);
@@ -103,7 +103,7 @@ Status CMidiFormat1::ReadFromBytes(std::span<const uint8_t> bytes, bool warnMast
     data_.assign(bytes.begin(), bytes.end());
     const std::optional<MidiFileHeader> header = ParseMidiHeader(data_);
     if (!header) return Status::Failed(Format1Report(kM1dtNotMidiFile));
-    if (header->format != 1) return Status::Failed(Format1Report(kM1dtNotFormat1));
+    if (header->format != 1) return Status::Failed(Format1Report(header->format == 2 ? kM1dtFormat2 : kM1dtNotFormat1));
     Status read = ReadFormat1(data_, *header);
     if (!read) return read;
     EnsureMasterVolume(warnMasterVolume);

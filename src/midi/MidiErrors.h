@@ -73,6 +73,8 @@ enum MidiFormat1ErrorCode : uint32_t {
     kM1dtSeveralBendRanges = 0x03000017,
     kM1dtDataTooLarge = 0x03000019,
     kM1dtBadDivision = 0x03000022,
+    // Format 2 (independent sequences) is a MIDI file this system does not play or import.
+    kM1dtFormat2 = 0x03000023,
 };
 
 // "M1TK": format-1 tracks (the edit operations). 0x03000017 is given once per track when

@@ -64,6 +64,7 @@ Report Format1Report(uint32_t code) {
         case 0x0300001E: message = "チャネルに異常が発生しました。"; break;
         case 0x03000020: message = "プログラムチェンジに異常が発生しました。"; break;
         case 0x03000021: message = "内部データに異常が発生しました。"; break;
+        case 0x03000023: message = "フォーマット2のMIDIファイルには対応していません。"; break;
         default: message = "Midiのフォーマット１のデータでエラーが発生しました。"; break;
     }
     return Report{"M1DT", code, std::string(message)};

@@ -3,7 +3,14 @@
 namespace tonkura {
 
 Report SpeechReport(uint32_t code) {
-    return Report{"SPCH", code, code == kSpchValueRefused ? "CSpeechCommon::ChangeVolume" : "CSpeechCommon::ErrorMsg"};
+    switch (code) {
+        case kSpchValueRefused:
+            return Report{"SPCH", code, "CSpeechCommon::ChangeVolume"};
+        case kSpchServiceNotRunning:
+            return Report{"SPCH", code, "speech-dispatcherが動いていないので、内蔵の音声で読み上げます。"};
+        default:
+            return Report{"SPCH", code, "CSpeechCommon::ErrorMsg"};
+    }
 }
 
 CSpeechCommon::CSpeechCommon(std::unique_ptr<ISpeechEngine> engine) : engine_(std::move(engine)) {

@@ -17,6 +17,7 @@ namespace tonkura {
 enum SpeechErrorCode : uint32_t {
     kSpchNoEngine = 0x0A000001,
     kSpchValueRefused = 0x0A000002,
+    kSpchServiceNotRunning = 0x0A000003,
 };
 [[nodiscard]] Report SpeechReport(uint32_t code);
 

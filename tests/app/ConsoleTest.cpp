@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/TextJoin.h"
 #include "common/Files.h"
 #include "support/RunCommand.h"
 #include "support/TemporaryFolder.h"
@@ -71,6 +73,17 @@ TEST(ConsoleTest, AFileThatCannotBeWrittenIsSaidOnceByNameWithTheReason) {
     ASSERT_NE(report, lines.end());
     EXPECT_TRUE(report->starts_with("GENE01000007 "));
     EXPECT_NE(report->find("/program/shortcut.datを保存できませんでした。同じ名前のフォルダがあります。"), std::string::npos);
+}
+
+TEST(ConsoleTest, LineBreaksBecomeABlankBetweenWordsAndNothingAfterAJapaneseStop) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"How I wonder what you are!\nUp above", "How I wonder what you are! Up above"},
+        {"one\r\ntwo\rthree\n\nfour", "one two three four"},
+        {"きらきらひかる\nおそらのほしよ", "きらきらひかる おそらのほしよ"},
+        {"ください。\nあるいは、\r\nそれ", "ください。あるいは、それ"},
+        {"\nends\n and\n", "ends and"},
+    };
+    for (const auto& [text, line] : cases) EXPECT_EQ(OneLine(text), line) << text;
 }
 
 TEST(ConsoleTest, ATerminationSignalEndsTheProgramAsTheExitKeyDoes) {

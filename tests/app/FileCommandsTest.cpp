@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "common/Files.h"
+#include "import/SmfBuilder.h"
 #include "song/SongFile.h"
 
 namespace tonkura::test {
@@ -318,17 +319,37 @@ TEST_F(FileCommandsTest, MidiChooserStepsFilesAndChannelsAndImports) {
     guide->RunCommand(266);
     EXPECT_THAT(Last(), StartsWith("documentsのフォルダの中にあるミディファイルを読み込みます。現在「UPPER.MID」のチャネル1"));
     Press("Left");
-    EXPECT_EQ(Last(), "「UPPER.MID」のチャネル16が選択されています。");
+    EXPECT_EQ(Last(), "「UPPER.MID」のチャネル16が選択されています。このチャネルには音符がありません。");
     Press("Right Right");
-    EXPECT_EQ(Last(), "「UPPER.MID」のチャネル2が選択されています。");
+    EXPECT_EQ(Last(), "「UPPER.MID」のチャネル2が選択されています。このチャネルには音符がありません。");
     Press("Left Down");
-    EXPECT_EQ(Last(), "「tune.mid」のチャネル1が選択されています。");
+    EXPECT_EQ(Last(), "「tune.mid」のチャネル1が選択されています。音符のあるチャネルは1です。メロディの候補はチャネル1です。");
     Press("Ctrl+I");  // the chooser holds the keys: commands typed meanwhile do not run
-    EXPECT_EQ(Last(), "「tune.mid」のチャネル1が選択されています。");
+    EXPECT_EQ(Last(), "「tune.mid」のチャネル1が選択されています。音符のあるチャネルは1です。メロディの候補はチャネル1です。");
     Press("Enter");
     EXPECT_EQ(Last(), "tune.midを読み込みました。");
     EXPECT_EQ(guide->Song().Cell(0, 0), 60);
     EXPECT_EQ(guide->Song().attributes().songInstrument, 22);
+}
+
+TEST_F(FileCommandsTest, MidiChooserNamesTheChannelsWithNotesAndRefusesAnEmptyOne) {
+    CSmfBuilder band;
+    for (int q = 0; q < 8; ++q) band.Note(q * 96, 2, 72 + q % 3, 96).Note(q * 96, 9, 36, 48);
+    folder.Write("documents/band.mid", band.Format0());
+    const CSongData before = guide->Song();
+    guide->RunCommand(266);
+    // The chooser starts on the proposed melody channel.
+    EXPECT_THAT(Last(), HasSubstr("現在「band.mid」のチャネル3が選択されています。"
+                                  "音符のあるチャネルは3、10です。メロディの候補はチャネル3です。"));
+    Press("Right");
+    EXPECT_EQ(Last(), "「band.mid」のチャネル4が選択されています。このチャネルには音符がありません。");
+    Press("Enter");
+    EXPECT_EQ(Last(), "チャネル4には音符がないため、読み込めません。");
+    EXPECT_EQ(guide->Song(), before);
+    // Still in the chooser: another channel can be taken.
+    Press("Left Enter");
+    EXPECT_EQ(Last(), "band.midを読み込みました。");
+    EXPECT_EQ(guide->Song().Cell(0, 0), 72);
 }
 
 TEST_F(FileCommandsTest, ExportIsSpokenAsSavedOnlyOnceTheFileExists) {

@@ -158,6 +158,27 @@ TEST_F(SettingsFileTest, AShortFileIsReportedAndItsBytesUsed) {
     EXPECT_EQ(window.shortcutFile, folder.File("shortcut.dat"));
 }
 
+TEST_F(SettingsFileTest, AVoiceStoredTooQuietStartsAudibleAndSaysSoOnce) {
+    constexpr std::string_view kRaised = "読み上げ音量が小さすぎたので、10にしました。";
+    for (const int stored : {0, 9, 10}) {
+        SCOPED_TRACE(stored);
+        guide.reset();
+        GuideSettings settings;
+        settings.speechVolume = stored;
+        settings.shortcutFile = folder.File("shortcut.dat");
+        const SettingsBytes bytes = EncodeSettings(settings);
+        folder.Write("setup.ini", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        Restart();
+        EXPECT_EQ(speech.volume, 10);
+        EXPECT_EQ(window.volume, 10);
+        EXPECT_EQ(std::count(speech.spoken.begin(), speech.spoken.end(), kRaised), stored < 10 ? 1 : 0);
+        // The raised volume is what is kept: the next start is quiet about it.
+        Restart();
+        EXPECT_EQ(speech.volume, 10);
+        EXPECT_FALSE(Said(kRaised));
+    }
+}
+
 TEST_F(SettingsFileTest, ChordDelayEditsCountOnlyAfterStartUp) {
     guide->OnChordDelayEdited(42);
     EXPECT_EQ(guide->Settings().chordDelayInMs, 42);

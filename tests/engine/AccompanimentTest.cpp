@@ -14,6 +14,7 @@
 #include "engine/accompaniment/AccompanimentPatterns.h"
 #include "styles/CStyleCatalogue.h"
 #include "styles/DrawFigure.h"
+#include "support/RunCommand.h"
 
 namespace tonkura::test {
 namespace {
@@ -398,14 +399,9 @@ TEST(AccompanimentTest, EveryNumberArrangesWithSoundOnBothChannels) {
 }
 
 TEST(AccompanimentTest, ListingNamesEveryAccompanimentNumber) {
-    const std::string command = std::string(TONKURA_BINARY) + " arrange --list-patterns";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    EXPECT_EQ(::pclose(pipe), 0);
+    const CommandRun run = RunCommand(std::string(TONKURA_BINARY) + " arrange --list-patterns");
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string& out = run.out;
     const size_t accompaniment = out.find("accompaniment:\n");
     const size_t bass = out.find("bass:\n");
     ASSERT_NE(accompaniment, std::string::npos);

@@ -1,36 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 #include "EngineTestSupport.h"
 #include "common/Files.h"
 #include "song/SongFile.h"
+#include "support/RunCommand.h"
 #include "support/TemporaryFolder.h"
 
 namespace tonkura::test {
 namespace {
 
-struct CommandRun {
+struct ToolRun {
     int exitCode;
     std::string out;
     std::string err;
 };
 
-CommandRun Tonkura(const CTemporaryFolder& folder, const std::string& arguments) {
-    const std::string command = std::string(TONKURA_BINARY) + " " + arguments + " 2>" + folder.File("stderr.txt");
-    CommandRun run{};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+ToolRun Tonkura(const CTemporaryFolder& folder, const std::string& arguments) {
+    const CommandRun run =
+        RunCommand(std::string(TONKURA_BINARY) + " " + arguments + " 2>" + ShellQuoted(folder.File("stderr.txt")));
     const std::vector<uint8_t> err = folder.Read("stderr.txt");
-    run.err.assign(err.begin(), err.end());
-    return run;
+    return {run.exitCode, run.out, std::string(err.begin(), err.end())};
 }
 
 std::string WriteSong(const CTemporaryFolder& folder, CSongData song) {
@@ -41,7 +32,7 @@ std::string WriteSong(const CTemporaryFolder& folder, CSongData song) {
 TEST(ArrangeCommandTest, ArrangesInTheSongsStyleOrTheOneGivenAndTheSeedRepeatsIt) {
     CTemporaryFolder folder;
     const std::string song = WriteSong(folder, MakeSong({.measures = 8}));
-    const CommandRun first = Tonkura(folder, "arrange " + song + " " + folder.File("a.mid") + " --seed 77");
+    const ToolRun first = Tonkura(folder, "arrange " + song + " " + folder.File("a.mid") + " --seed 77");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.out, "seed 77\n");
     ASSERT_EQ(Tonkura(folder, "arrange " + song + " " + folder.File("b.mid") + " --seed 77").exitCode, 0);
@@ -51,7 +42,7 @@ TEST(ArrangeCommandTest, ArrangesInTheSongsStyleOrTheOneGivenAndTheSeedRepeatsIt
     ASSERT_EQ(own.tracks.size(), 6u);
     EXPECT_EQ(own.Channel(3)->programs, std::vector<int>{24});
 
-    const CommandRun techno = Tonkura(folder, "arrange " + song + " " + folder.File("t.mid") +
+    const ToolRun techno = Tonkura(folder, "arrange " + song + " " + folder.File("t.mid") +
                                                   " --category 8 --style 1 --tempo 150 --measure 2 --seed 5");
     ASSERT_EQ(techno.exitCode, 0) << techno.err;
     const ReadBack read = ReadArrangement(folder.Read("t.mid"));
@@ -80,7 +71,7 @@ TEST(ArrangeCommandTest, BadRequestsExitNonZeroWithTheReasonAndWriteNothing) {
         "arrange " + song + " " + folder.File("no/such/folder/out.mid"),
     };
     for (const std::string& arguments : cases) {
-        const CommandRun run = Tonkura(folder, arguments);
+        const ToolRun run = Tonkura(folder, arguments);
         EXPECT_NE(run.exitCode, 0) << arguments;
         EXPECT_FALSE(run.err.empty()) << arguments;
         EXPECT_FALSE(FileExists(out)) << arguments;
@@ -91,7 +82,7 @@ TEST(ArrangeCommandTest, RendersTheArrangementWithTheEmbeddedSynth) {
     if (!FileExists("/usr/share/sounds/sf2/default-GM.sf2")) GTEST_SKIP() << "no General MIDI soundfont";
     CTemporaryFolder folder;
     const std::string song = WriteSong(folder, MakeSong({.measures = 2}));
-    const CommandRun run =
+    const ToolRun run =
         Tonkura(folder, "arrange " + song + " " + folder.File("r.mid") + " --seed 3 --wav " + folder.File("r.wav"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<uint8_t> wav = folder.Read("r.wav");

@@ -1,12 +1,13 @@
 // `tonkura import` on small files made here.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "SmfBuilder.h"
 #include "common/Files.h"
 #include "song/SongFile.h"
+#include "support/RunCommand.h"
 #include "support/TemporaryFolder.h"
 
 namespace tonkura {
@@ -18,15 +19,8 @@ struct Outcome {
 };
 
 Outcome TonkuraImport(const std::string& arguments) {
-    Outcome outcome;
-    FILE* pipe = popen((std::string(TONKURA_BINARY) + " import " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    const test::CommandRun run = test::RunCommand(std::string(TONKURA_BINARY) + " import " + arguments + " 2>&1");
+    return {run.out, run.exitCode};
 }
 
 TEST(ImportCommand, WritesTheSongAndTellsWhatItFound) {
@@ -50,6 +44,9 @@ TEST(ImportCommand, FailsWithTheReasonAndWritesNothing) {
     test::CTemporaryFolder folder;
     folder.Write("text.mid", {'n', 'o', 't', ' ', 'M', 'I', 'D', 'I'});
     folder.Write("good.mid", test::CSmfBuilder().Note(0, 0, 60, 96).Format0());
+    std::vector<uint8_t> format2 = test::CSmfBuilder().Note(0, 0, 60, 96).Format0();
+    format2[9] = 2;
+    folder.Write("format2.mid", format2);
     struct Case {
         const char* name;
         std::string arguments;
@@ -61,6 +58,10 @@ TEST(ImportCommand, FailsWithTheReasonAndWritesNothing) {
         {"missing file", folder.File("none.mid") + " " + folder.File("out.mwd"), 1, "GENE"},
         {"channel 17", folder.File("good.mid") + " --channel 17 " + folder.File("out.mwd"), 2, "17"},
         {"channel 0", folder.File("good.mid") + " --channel 0 " + folder.File("out.mwd"), 2, "0"},
+        {"channel without notes", folder.File("good.mid") + " --channel 4 " + folder.File("out.mwd"), 1,
+         "CTKI0000000A 選んだチャンネルには音符がない"},
+        {"format 2", folder.File("format2.mid") + " " + folder.File("out.mwd"), 1,
+         "CTKI00000009 フォーマット2のMIDIファイルには対応していない"},
         {"no output named", folder.File("good.mid"), 2, "OUT.mwd"},
         {"folder gone", folder.File("good.mid") + " " + folder.File("gone/out.mwd"), 1, "GENE"},
     };

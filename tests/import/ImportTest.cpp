@@ -9,6 +9,7 @@
 #include "import/CTkImport.h"
 #include "import/ImportErrors.h"
 #include "import/LyricCleaning.h"
+#include "midi/MidiErrors.h"
 #include "midi/TrackEdits.h"
 #include "SmfBuilder.h"
 #include "song/SongFile.h"
@@ -134,23 +135,28 @@ TEST(Import, BadFilesAreRefusedWithTheirReason) {
     Bytes smpte = good;
     smpte[12] = 0xE7;  // 25 frames a second
     const Bytes noTracks = test::Header(0, 1, 96);
+    Bytes format2 = good;
+    format2[9] = 2;
     struct Case {
         const char* name;
         Bytes bytes;
         uint32_t code;
+        std::optional<int> channel = std::nullopt;
     };
     const Case cases[] = {
         {"not MIDI", Bytes{'h', 'e', 'l', 'l', 'o'}, kImportNotMidi},
         {"truncated", truncated, kImportTruncated},
         {"announced track missing", noTracks, kImportTruncated},
         {"frames as time unit", smpte, kImportBadDivision},
+        {"format 2", format2, kImportFormat2},
+        {"a channel without notes", good, kImportEmptyChannel, 5},
         {"no notes", CSmfBuilder().Meta(0, 0x51, {0x07, 0xA1, 0x20}).End(384).Format0(), kImportNoNotes},
         {"notes that never sound", CSmfBuilder().Note(0, 0, 60, 0).Format0(), kImportNoNotes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::CRecordingReportSink reports;
-        Result<CSongData> song = ImportBytes(c.bytes, reports);
+        Result<CSongData> song = ImportBytes(c.bytes, reports, c.channel);
         ASSERT_FALSE(song);
         EXPECT_EQ(song.report().tag, "CTKI");
         EXPECT_EQ(song.report().code, c.code);
@@ -160,6 +166,19 @@ TEST(Import, BadFilesAreRefusedWithTheirReason) {
     Result<CSongData> badChannel = ImportBytes(good, reports, 16);
     ASSERT_FALSE(badChannel);
     EXPECT_EQ(badChannel.report().code, kImportBadChannel);
+}
+
+TEST(Import, AMasterVolumeTheReaderAddsIsNotReported) {
+    // Format 1, no master volume: the reader adds one, which is nothing the user can mend.
+    const Bytes format1 = test::Concat(
+        {test::Header(1, 2, 96), test::Track({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00}),
+         test::Track({0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x40, 0x00, 0x90, 0x3E, 0x64, 0x60, 0x80, 0x3E, 0x40,
+                      0x00, 0xFF, 0x2F, 0x00})});
+    test::CRecordingReportSink reports;
+    Result<CSongData> song = ImportBytes(format1, reports);
+    ASSERT_TRUE(song) << song.report().Line();
+    EXPECT_EQ(song.value().Cell(0, 0), 60);
+    EXPECT_FALSE(reports.Has("M1DT", kM1dtMasterVolumeAdded));
 }
 
 TEST(Import, AFileWhereNoTimePassesLeavesTheSongAsItWas) {

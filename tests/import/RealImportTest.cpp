@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <charconv>
 #include <deque>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,40 +14,12 @@
 
 #include "import/CImportSource.h"
 #include "support/RecordingReportSink.h"
+#include "support/RunCommand.h"
 
 namespace tonkura {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kExampleFolders[] = {"/usr/share/doc/mma/examples", "/usr/share/games/openttd/baseset/openmsx"};
-
-std::vector<std::string> RealFiles() {
-    std::vector<std::string> files;
-    for (const char* folder : kExampleFolders) {
-        std::error_code error;
-        if (!fs::is_directory(folder, error)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
-            const std::string extension = entry.path().extension().string();
-            if (entry.is_regular_file() && (extension == ".mid" || extension == ".kar")) {
-                files.push_back(entry.path().string());
-            }
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-    return output;
-}
 
 long Number(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -63,7 +34,7 @@ long Number(std::string_view text) {
 std::map<long, int> HighestNotes(const std::string& path, int channel) {
     std::map<long, int> highest;
     std::map<int, std::deque<long>> open;
-    const std::string csv = RunCommand("midicsv '" + path + "' 2>/dev/null");
+    const std::string csv = test::RunCommand("midicsv " + test::ShellQuoted(path) + " 2>/dev/null").out;
     long division = 0;
     size_t start = 0;
     while (start < csv.size()) {
@@ -112,7 +83,7 @@ std::vector<std::pair<long, int>> SongNotes(const CSongData& song) {
 }
 
 TEST(RealImport, EveryFileImportsAndItsMelodyIsTheChannelsTopLine) {
-    const std::vector<std::string> files = RealFiles();
+    const std::vector<std::string> files = test::RealMidiFiles();
     if (files.empty()) GTEST_SKIP() << "no example MIDI files installed";
     if (!fs::exists("/usr/bin/midicsv")) GTEST_SKIP() << "midicsv is not installed";
     for (const std::string& path : files) {

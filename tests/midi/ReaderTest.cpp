@@ -130,7 +130,7 @@ TEST(ReaderTest, BadInputIsReportedAndReadsAsFarAsPossible) {
         {"shorter than a header", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0}, "M1DT", kM1dtNotMidiFile},
         {"prefixed and shorter than a header", prefixedShort, "M1DT", kM1dtNotMidiFile},
         {"not MIDI", Bytes(200, 'x'), "M1DT", kM1dtNotMidiFile},
-        {"format 2", Concat({Header(2, 1, 96), Track({0x00, 0xFF, 0x2F, 0x00})}), "M1DT", kM1dtNotFormat1},
+        {"format 2", Concat({Header(2, 1, 96), Track({0x00, 0xFF, 0x2F, 0x00})}), "M1DT", kM1dtFormat2},
         {"division 0", Format0File({}, 0), "M0DT", kM0dtBadDivision},
         {"SMPTE division", Format0File({}, 0xE728), "M0DT", kM0dtBadDivision},
         {"chunk past the end", Concat({Header(0, 1, 96), {'M', 'T', 'r', 'k', 0, 0, 1, 0, 0x00, 0x90, 0x3C, 0x40}}),

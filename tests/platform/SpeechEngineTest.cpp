@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -7,7 +9,10 @@
 
 #include "espeak/CEspeakEngine.h"
 #include "espeak/CMecabReader.h"
+#include "Backends.h"
 #include "speech/CSpeechCommon.h"
+#include "support/RecordingReportSink.h"
+#include "support/TemporaryFolder.h"
 
 namespace tonkura {
 namespace {
@@ -144,6 +149,19 @@ TEST(SpeechEngineTest, RateAndVolumeStayInTheirRanges) {
     EXPECT_FALSE(engine->SetVolume(-1));
     EXPECT_TRUE(engine->SetVolume(0));
     EXPECT_EQ(engine->Rate(), 10);
+}
+
+TEST(SpeechEngineTest, WithoutTheSpeechServiceTheBuiltInVoiceSpeaksAndSaysWhy) {
+    test::CTemporaryFolder folder;
+    // An address where no service listens, whatever runs on this machine.
+    ASSERT_EQ(::setenv("SPEECHD_ADDRESS", ("unix_socket:" + folder.File("none.sock")).c_str(), 1), 0);
+    test::CRecordingReportSink reports;
+    CSpeechCommon speech(CreateSpeechEngine("speech-dispatcher", std::make_unique<CCountingAudioOut>()));
+    ::unsetenv("SPEECHD_ADDRESS");
+    EXPECT_EQ(speech.Engine().Name(), "espeak-ng");
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_TRUE(reports.Has("SPCH", kSpchServiceNotRunning));
+    EXPECT_NE(reports.Reports()[0].message.find("speech-dispatcherが動いていない"), std::string::npos);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "EngineTestSupport.h"
 #include "song/SongFile.h"
+#include "support/RunCommand.h"
 #include "support/TemporaryFolder.h"
 
 namespace tonkura::test {
@@ -13,13 +13,9 @@ namespace {
 
 // Runs the program with the arguments; its standard output, and the exit code in code.
 std::string RunTool(const std::string& arguments, int& code) {
-    const std::string command = std::string(TONKURA_BINARY) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[512];
-    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    code = pipe != nullptr ? pclose(pipe) : -1;
-    return out;
+    const CommandRun run = RunCommand(std::string(TONKURA_BINARY) + " " + arguments + " 2>/dev/null");
+    code = run.exitCode;
+    return run.out;
 }
 
 int CountOf(const std::string& text, const std::string& part) {
