@@ -17,7 +17,7 @@ namespace {
 
 using Mask = uint16_t;
 
-bool Has(Mask mask, int pitch) { return ((mask >> (((pitch % 12) + 12) % 12)) & 1u) != 0; }
+bool Has(Mask mask, int pitch) { return ((static_cast<unsigned>(mask) >> static_cast<unsigned>(((pitch % 12) + 12) % 12)) & 1u) != 0; }
 
 std::string_view Trimmed(std::string_view name) {
     while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
@@ -189,16 +189,16 @@ constexpr double kAudibleDbfs = -90.0;
 
 void MeasureLevels(const ArrangedFile& file, const ReportOptions& options, FileReport& report) {
     IOfflineRenderer& renderer = *options.renderer;
-    const auto isMelody = [](int channel) { return channel == kReportMelodyChannel; };
+    const auto isMelody = [](int channel) { return RoleOf(channel) == PartRole::Lead; };
     Result<OfflineAudio> melody = renderer.Render(file.OnlyChannels(isMelody));
-    Result<OfflineAudio> rest = renderer.Render(file.OnlyChannels([](int channel) { return channel != kReportMelodyChannel; }));
+    Result<OfflineAudio> rest = renderer.Render(file.OnlyChannels([](int channel) { return RoleOf(channel) != PartRole::Lead; }));
     if (!melody || !rest) return;
     const size_t frames = FrameLevels(melody.value(), options.frameSeconds).size();
     const std::vector<bool> melodyFrames = SoundingFrames(file, isMelody, frames, options.frameSeconds);
     report.level = CompareLevels(melody.value(), rest.value(), melodyFrames, options.frameSeconds);
     if (!options.partLevels) return;
     for (PartReport& part : report.parts) {
-        if (part.channel == kReportMelodyChannel || part.onsets == 0) continue;
+        if (part.role == PartRole::Lead || part.onsets == 0) continue;
         const int channel = part.channel;
         const auto isPart = [channel](int c) { return c == channel; };
         Result<OfflineAudio> alone = renderer.Render(file.OnlyChannels(isPart));
@@ -307,6 +307,7 @@ FileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file, c
     std::vector<const FileNote*> active;
     size_t next = 0;
     int64_t leadChordTime = 0, leadClashTime = 0;
+    std::map<int, std::pair<int64_t, int64_t>> leadTimes;  // a lead's time on chord tones, and clashed
     for (size_t e = 0; e + 1 < edges.size(); ++e) {
         const int64_t from = edges[e], to = edges[e + 1];
         std::erase_if(active, [from](const FileNote* n) { return n->end <= from; });
@@ -318,7 +319,6 @@ FileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file, c
         const int64_t length = to - from;
         for (const FileNote* n : active) {
             const PartRole role = RoleOf(n->channel);
-            if (role == PartRole::Lead && n->channel != kReportMelodyChannel) continue;
             const bool chordTone = Has(chord, n->pitch);
             if (role == PartRole::Lead && !chordTone) continue;
             bool clash = false;
@@ -331,7 +331,11 @@ FileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file, c
             }
             if (role == PartRole::Lead) {
                 leadChordTime += length;
-                if (clash) leadClashTime += length;
+                leadTimes[n->channel].first += length;
+                if (clash) {
+                    leadClashTime += length;
+                    leadTimes[n->channel].second += length;
+                }
             } else {
                 Tally& tally = tallies[n->channel];
                 tally.sounding += length;
@@ -349,7 +353,7 @@ FileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file, c
         int64_t reached = -1;
         for (const FileNote& played : file.notes) {
             if (played.start > note.end) break;
-            if (played.channel != kReportMelodyChannel || (played.pitch - note.pitch) % 12 != 0) continue;
+            if (RoleOf(played.channel) != PartRole::Lead || (played.pitch - note.pitch) % 12 != 0) continue;
             if (reached < 0) {
                 if (std::abs(played.start - note.start) <= division / 6) reached = played.end;
             } else if (played.start <= reached + 1) {
@@ -357,10 +361,7 @@ FileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file, c
                 reached = std::max(reached, played.end);
             }
         }
-        if (reached < note.end - 1) {
-            ++report.heldCutShort;
-            if (tallies.contains(kReportMelodyChannel)) ++tallies[kReportMelodyChannel].part.heldCutShort;
-        }
+        if (reached < note.end - 1) ++report.heldCutShort;
     }
 
     int accompanimentOnsets = 0, accompanimentTones = 0, accompanimentScale = 0, accompanimentParts = 0, single = 0;
@@ -388,15 +389,16 @@ FileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file, c
             ++accompanimentParts;
             if (part.velocities <= 1) ++single;
         }
-        if (channel == kReportMelodyChannel) {
-            part.clashShare = leadChordTime > 0 ? static_cast<double>(leadClashTime) / static_cast<double>(leadChordTime) : 0.0;
-            report.melodyClashShare = part.clashShare;
+        if (part.role == PartRole::Lead) {
+            const auto [chordTime, clashTime] = leadTimes[channel];
+            part.clashShare = chordTime > 0 ? static_cast<double>(clashTime) / static_cast<double>(chordTime) : 0.0;
         }
         report.outOfRange += part.outOfRange;
         report.offGrid += part.offGrid;
         report.longNotes += part.longNotes;
         report.parts.push_back(part);
     }
+    if (leadChordTime > 0) report.melodyClashShare = static_cast<double>(leadClashTime) / static_cast<double>(leadChordTime);
     if (accompanimentOnsets > 0) {
         report.accompanimentChordToneShare = static_cast<double>(accompanimentTones) / accompanimentOnsets;
         report.accompanimentChordOrScaleShare = static_cast<double>(accompanimentScale) / accompanimentOnsets;
@@ -483,7 +485,6 @@ std::string ReportJson(const FileReport& report, const std::string& style) {
                    ",\"outOfRange\":" + std::to_string(part.outOfRange) + ",\"longNotes\":" + std::to_string(part.longNotes);
         }
         out += ",\"offGrid\":" + std::to_string(part.offGrid);
-        if (part.channel == kReportMelodyChannel) out += ",\"heldCutShort\":" + std::to_string(part.heldCutShort);
         out += ",\"velocities\":" + std::to_string(part.velocities) + ",\"patterns\":" + std::to_string(part.patterns);
         if (part.levelUnderMelodyDb) out += ",\"levelUnderMelodyDb\":" + Number(*part.levelUnderMelodyDb);
         out += "}";

@@ -13,8 +13,9 @@
 
 namespace tonkura {
 
-// What a part is to the measurement: the lead (the melody and the solo line), the
-// accompaniment (every other pitched part) or the drums.
+// What a part is to the measurement: the lead (the melody and the solo line: a song's notes
+// with words go to the one, those without to the other), the accompaniment (every other
+// pitched part) or the drums.
 enum class PartRole { Lead, Accompaniment, Drums };
 
 // The channels of the engine's parts (status-byte channels).
@@ -33,12 +34,12 @@ struct PartReport {
     int outOfRange = 0;
     int offGrid = 0;
     int longNotes = 0;                 // longer than two measures
-    int heldCutShort = 0;              // leads only: written notes that do not sound their length
     int velocities = 0;                // distinct velocities
     int patterns = 0;                  // distinct one-measure patterns
     std::optional<double> levelUnderMelodyDb;  // the melody's median level minus the part's
 };
 
+// The leads ("the melody") rendered alone against everything else rendered alone.
 struct LevelReport {
     double medianMelodyOverRestDb = 0.0;  // over the melody's frames
     double buriedShare = 0.0;             // frames where the rest is 6 dB or more louder
@@ -54,15 +55,15 @@ struct FileReport {
     double accompanimentChordToneShare = 1.0;
     double accompanimentChordOrScaleShare = 1.0;
     double accompanimentClashShare = 0.0;
-    double melodyClashShare = 0.0;
+    double melodyClashShare = 0.0;  // of the leads' time on their chord tones
     int outOfRange = 0;
     int offGrid = 0;
     int longNotes = 0;
-    int heldCutShort = 0;
-    int heldNotes = 0;  // written melody notes checked
+    int heldCutShort = 0;  // written notes of a beat or more that the leads do not sound to the end
+    int heldNotes = 0;
     double singleVelocityAccompanimentShare = 0.0;  // accompaniment parts with one velocity
     std::optional<LevelReport> level;
-    std::vector<int> quietParts;  // channels more than 20 dB under the melody
+    std::vector<int> quietParts;  // channels more than 20 dB under the leads
 };
 
 struct ReportOptions {

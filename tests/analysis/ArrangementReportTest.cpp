@@ -171,6 +171,7 @@ TEST(ArrangementReportTest, HeldMelodyNotesSoundTheirWholeWrittenLength) {
         {"struck again at the bar line", {{1, 72, 0, 384}, {1, 72, 384, 384}, {1, 76, 768, 192}}, 0},
         {"an octave higher, a little late", {{1, 84, 3, 765}, {1, 88, 768, 192}}, 0},
         {"missing", {{1, 76, 768, 192}}, 1},
+        {"on the solo line", {{15, 72, 0, 768}, {15, 76, 768, 192}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
