@@ -34,6 +34,7 @@ public:
         job.accompanimentInstrument = request.accompanimentInstrument;
         job.subAccompanimentInstrument = request.subAccompanimentInstrument;
         job.tempo = request.tempo;
+        job.expression.expression = request.expression;
 
         ArrangementHooks hooks;
         // A pause after each warning lets the voice say it before the next one; a cancelled

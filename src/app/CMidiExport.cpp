@@ -17,6 +17,7 @@ void CMidiExport::Start(const std::string& path) {
     request.accompanimentInstrument = a.accompanimentInstrument;
     request.subAccompanimentInstrument = a.subAccompanimentInstrument;
     request.tempo = a.tempo;
+    request.expression = guide_.Settings().expression;
     request.outputPath = path;
     thread_ = std::jthread([this, job = std::move(request)](std::stop_token stop) {
         // The event queue and the report channel may be used from this thread.

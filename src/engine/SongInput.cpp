@@ -177,8 +177,17 @@ void CConverter::Run() {
     }
     ClosePending();
 
-    // No note or rest longer than a 4/4 measure; a long remainder is split again.
+    // No note or rest longer than a 4/4 measure; a long remainder is split again. The note
+    // itself is remembered whole so that it sounds its full length when rendered.
+    state_.heldNotes.clear();
     for (ScoreList* line : {&state_.melodyLine, &state_.soloLine}) {
+        int64_t tick = 0;
+        for (const ScoreEvent& event : *line) {
+            if (event.kind == ScoreKind::Note && event.value > 0 && event.duration > kLongestNote) {
+                state_.heldNotes.push_back({tick, event.duration, event.value, line == &state_.soloLine});
+            }
+            tick += event.duration;
+        }
         for (size_t i = line->size(); i-- > 0;) {
             ScoreEvent& event = (*line)[i];
             if (event.kind != ScoreKind::Note || event.duration <= kLongestNote) continue;
@@ -197,6 +206,30 @@ void CConverter::Run() {
 }
 
 }  // namespace
+
+void SoundHeldNotes(const EngineState& state, CMidiTrack& track, bool solo) {
+    if (state.heldNotes.empty()) return;
+    std::vector<int64_t> starts;
+    starts.reserve(static_cast<size_t>(track.count()));
+    int64_t time = 0;
+    for (const CMidiEvent& event : track.Events()) {
+        time += event.delta;
+        starts.push_back(time);
+    }
+    for (const HeldNote& held : state.heldNotes) {
+        if (held.solo != solo) continue;
+        const int64_t pieceEnd = held.tick + kLongestNote;
+        const auto first = std::lower_bound(starts.begin(), starts.end(), held.tick);
+        for (auto at = first; at != starts.end() && *at < pieceEnd; ++at) {
+            CMidiEvent& event = track[static_cast<int32_t>(at - starts.begin())];
+            if (!event.Is(EventKind::Note) || event.velocity <= 0 || event.data1 % 12 != held.pitch % 12) continue;
+            // Whatever figure the first piece was played with, the notes that sound to its end
+            // (the note and any octave doubling) go on to the end of the held note.
+            if (*at + event.duration < pieceEnd - 24) continue;
+            event.duration = static_cast<int32_t>(held.tick + held.length - 1 - *at);
+        }
+    }
+}
 
 ChordCode ConvertChordName(std::string_view name) {
     if (IsEmptyName(name)) return {};

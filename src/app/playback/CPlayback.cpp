@@ -50,6 +50,7 @@ void CPlayback::Request(bool measureOnly) {
     request.accompanimentInstrument = a.accompanimentInstrument;
     request.subAccompanimentInstrument = a.subAccompanimentInstrument;
     request.tempo = a.tempo;
+    request.expression = guide_.Settings().expression;
     request.outputPath = temporaryPath_;
     worker_.Start(std::move(request), serial_);
 }

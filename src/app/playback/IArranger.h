@@ -19,6 +19,7 @@ struct ArrangeRequest {
     int accompanimentInstrument = 0;
     int subAccompanimentInstrument = 0;
     int tempo = 120;
+    bool expression = true;  // the "表情" setting
     std::string outputPath;
 };
 
