@@ -216,19 +216,40 @@ void SoundHeldNotes(const EngineState& state, CMidiTrack& track, bool solo) {
         time += event.delta;
         starts.push_back(time);
     }
+    std::vector<CMidiEvent> repeats;
+    std::vector<int64_t> repeatTicks;
     for (const HeldNote& held : state.heldNotes) {
         if (held.solo != solo) continue;
         const int64_t pieceEnd = held.tick + kLongestNote;
+        const int64_t heldEnd = held.tick + held.length;
         const auto first = std::lower_bound(starts.begin(), starts.end(), held.tick);
+        bool extended = false;
+        std::vector<int32_t> figure;
         for (auto at = first; at != starts.end() && *at < pieceEnd; ++at) {
-            CMidiEvent& event = track[static_cast<int32_t>(at - starts.begin())];
-            if (!event.Is(EventKind::Note) || event.velocity <= 0 || event.data1 % 12 != held.pitch % 12) continue;
+            const auto index = static_cast<int32_t>(at - starts.begin());
+            CMidiEvent& event = track[index];
+            if (!event.Is(EventKind::Note) || event.velocity <= 0) continue;
+            figure.push_back(index);
+            if (event.data1 % 12 != held.pitch % 12 || *at + event.duration < pieceEnd - 24) continue;
             // Whatever figure the first piece was played with, the notes that sound to its end
             // (the note and any octave doubling) go on to the end of the held note.
-            if (*at + event.duration < pieceEnd - 24) continue;
-            event.duration = static_cast<int32_t>(held.tick + held.length - 1 - *at);
+            event.duration = static_cast<int32_t>(heldEnd - 1 - *at);
+            extended = true;
+        }
+        if (extended) continue;
+        // A figure of short repeats (a tremolo) goes on repeating for the rest of the note.
+        for (int64_t offset = kLongestNote; held.tick + offset < heldEnd; offset += kLongestNote) {
+            for (const int32_t index : figure) {
+                const int64_t tick = starts[static_cast<size_t>(index)] + offset;
+                if (tick >= heldEnd) continue;
+                CMidiEvent copy = track[index];
+                copy.duration = static_cast<int32_t>(std::min<int64_t>(copy.duration, heldEnd - tick));
+                repeats.push_back(std::move(copy));
+                repeatTicks.push_back(tick);
+            }
         }
     }
+    for (size_t i = 0; i < repeats.size(); ++i) track.InsertAtTime(repeatTicks[i], std::move(repeats[i]), InsertMode::After);
 }
 
 ChordCode ConvertChordName(std::string_view name) {
