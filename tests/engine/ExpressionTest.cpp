@@ -75,7 +75,7 @@ TEST_F(PassTest, RegistersMoveAVoicingByOctavesAndFoldOneTooWide) {
     tracks.push_back({3, MakeTrack(3, 9, 100, {{0, 48, 64, 90}, {0, 52, 64, 90}, {0, 55, 64, 90}})});
     // Trumpet (54..82): a voicing of two octaves and a half folds note by note.
     tracks.push_back({4, MakeTrack(4, 56, 100, {{0, 40, 64, 90}, {0, 60, 64, 90}, {0, 70, 64, 90}})});
-    // Tubular bells (60..77): a low root struck twice with its octave below.
+    // Tubular bells (60..77): a voicing of three octaves folds from both ends.
     tracks.push_back({5, MakeTrack(5, 14, 100, {{96, 48, 64, 40}, {96, 84, 64, 40}})});
     // Drums keep their notes whatever they are.
     tracks.push_back({9, MakeTrack(9, -1, 100, {{0, 35, 64, 10}})});
@@ -87,10 +87,9 @@ TEST_F(PassTest, RegistersMoveAVoicingByOctavesAndFoldOneTooWide) {
     std::multiset<int> trumpet;
     for (const TestNote& n : NotesOf(tracks[1].track)) trumpet.insert(n.note);
     EXPECT_EQ(trumpet, (std::multiset<int>{64, 60, 70}));
-    // 48 and 84 both fold to 72: the bell strikes once.
-    const std::vector<TestNote> bells = NotesOf(tracks[2].track);
-    ASSERT_EQ(bells.size(), 1u);
-    EXPECT_EQ(bells[0].note, 72);
+    std::multiset<int> bells;
+    for (const TestNote& n : NotesOf(tracks[2].track)) bells.insert(n.note);
+    EXPECT_EQ(bells, (std::multiset<int>{60, 72}));
     EXPECT_EQ(NotesOf(tracks[3].track)[0].note, 35);
 }
 
@@ -105,8 +104,8 @@ TEST_F(PassTest, OnTheGridSnapsLateEntriesAndKeepsStrumsAndGraces) {
     };
     const Case cases[] = {
         {"an entry 38 ticks late", 0, 96 + 38, 50, 3, 96 + 48},
-        {"a 20-tick grid", 0, 20, 18, 3, 24},
-        {"a 20-tick grid further on", 0, 60, 18, 3, 48},
+        {"a 20-tick grid", 0, 40, 18, 3, 48},
+        {"snapped earlier", 0, 106, 30, 3, 96},
         {"late under a triplet feel", 3, 96 + 38, 50, 3, 96 + 32},
         {"a strum string", 0, 194, 60, 3, 194},
         {"a grace", 0, 13, 3, 3, 13},
