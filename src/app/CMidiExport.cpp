@@ -27,7 +27,7 @@ void CMidiExport::Start(const std::string& path) {
     const CSongData& song = guide_.Song();
     Job job;
     job.id = ++nextId_;
-    job.thread = std::jthread([this, id = job.id, request = SongArrangeRequest(song, 0, song.measureCount(), path)](
+    job.thread = std::jthread([this, id = job.id, request = SongArrangeRequest(song, 0, song.measureCount(), path, guide_.Settings().expression)](
                                   std::stop_token stop) {
         // The event queue and the report channel may be used from this thread.
         const Status arranged = arranger_.Arrange(request, stop);

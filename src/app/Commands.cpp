@@ -84,6 +84,7 @@ std::vector<Row> BuildRows() {
         {kStyle, 265, "音楽スタイルを次のカテゴリに変更", CtrlAlt('S'), "スタイルのS"},
         {kStyle, 267, "音楽カテゴリを１つ前のカテゴリに変更", CtrlAltShift('C'), "カテゴリのC"},
         {kStyle, 268, "音楽スタイルを１つ前のカテゴリに変更", CtrlAltShift('S'), "スタイルのS"},
+        {kStyle, 269, "表情のオンとオフの切り替え", CtrlAlt('E'), "エクスプレッションのE"},
         {kStyle, 513, "歌の音色の次の音色への変更", Ctrl('1'), ""},
         {kStyle, 514, "歌の音色の１つ前の音色への変更", CtrlShift('1'), ""},
         {kStyle, 515, "楽器ソロの音色の次の音色への変更", Ctrl('2'), ""},

@@ -73,6 +73,7 @@ SettingsBytes EncodeSettings(const GuideSettings& settings) {
     PutI32(bytes, settings_offset::kChordDelay, settings.chordDelayInMs);
     PutI32(bytes, settings_offset::kRestSound, settings.restSound);
     PutI32(bytes, settings_offset::kBeatSound, settings.beatSound);
+    PutU32(bytes, settings_offset::kPlainArrangement, settings.expression ? 0 : 1);
     std::copy(settings.reserved.begin(), settings.reserved.end(), bytes.begin() + settings_offset::kReserved);
     return bytes;
 }
@@ -97,6 +98,8 @@ GuideSettings DecodeSettings(std::span<const uint8_t, kSettingsFileSize> bytes, 
     };
     settings.restSound = drum(GetI32(bytes, settings_offset::kRestSound), defaults.restSound);
     settings.beatSound = drum(GetI32(bytes, settings_offset::kBeatSound), defaults.beatSound);
+    const uint32_t plain = GetU32(bytes, settings_offset::kPlainArrangement);
+    settings.expression = plain <= 1 ? plain == 0 : defaults.expression;
     std::copy_n(bytes.begin() + settings_offset::kReserved, settings.reserved.size(), settings.reserved.begin());
     return settings;
 }

@@ -22,7 +22,10 @@ struct GuideSettings {
     int32_t chordDelayInMs = 100;
     int32_t restSound = 37;
     int32_t beatSound = 35;
-    std::array<uint8_t, 128> reserved{};
+    // The arrangement's expression stage ("表情"); stored as a "plain" flag so that a file
+    // written before the setting existed (zeros there) keeps it on.
+    bool expression = true;
+    std::array<uint8_t, 124> reserved{};
     bool operator==(const GuideSettings&) const = default;
 };
 
@@ -38,9 +41,10 @@ inline constexpr size_t kReadingMode = 528;
 inline constexpr size_t kChordDelay = 532;
 inline constexpr size_t kRestSound = 536;
 inline constexpr size_t kBeatSound = 540;
-inline constexpr size_t kReserved = 544;
+inline constexpr size_t kPlainArrangement = 544;
+inline constexpr size_t kReserved = 548;
 }  // namespace settings_offset
-static_assert(settings_offset::kReserved + 128 == kSettingsFileSize);
+static_assert(settings_offset::kReserved + 124 == kSettingsFileSize);
 static_assert(settings_offset::kShortcutFile + kSettingsPathField == settings_offset::kReadingMode);
 
 inline constexpr int kMinDrumNote = 35;
@@ -53,7 +57,7 @@ inline constexpr int kMaxSpeechVolume = 100;
 using SettingsBytes = std::array<uint8_t, kSettingsFileSize>;
 [[nodiscard]] SettingsBytes EncodeSettings(const GuideSettings& settings);
 // Fields outside their ranges (speech rate and volume, reading mode, chord delay, drum
-// notes) and paths without a
+// notes, the plain flag) and paths without a
 // terminator take the value of defaults.
 [[nodiscard]] GuideSettings DecodeSettings(std::span<const uint8_t, kSettingsFileSize> bytes,
                                            const GuideSettings& defaults);

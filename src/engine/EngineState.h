@@ -26,6 +26,15 @@ struct ChordEntry {
     std::array<char, 2> bassDigits{'0', '0'};
 };
 
+// A song note longer than the engine's 384-tick pieces. The lines keep the first piece
+// and rests (the patterns read them that way); the rendered melody and solo sound it whole.
+struct HeldNote {
+    int64_t tick = 0;
+    int32_t length = 0;  // ticks
+    int32_t pitch = 0;
+    bool solo = false;  // on the solo line (no lyric), else on the melody line
+};
+
 // Everything one arrangement works on. Each arrangement owns its own, so arrangements
 // on different threads share nothing.
 struct EngineState {
@@ -58,6 +67,7 @@ struct EngineState {
     ScoreList melodyLine;
     ScoreList soloLine;
     ScoreList melodyCopy;
+    std::vector<HeldNote> heldNotes;
 
     // Rebuilt each pass.
     std::vector<std::vector<ScoreEvent>> sections;  // chord events of each section

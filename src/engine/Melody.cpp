@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/NoteWriter.h"
+#include "engine/SongInput.h"
 #include "engine/TrackSetup.h"
 #include "midi/TrackEdits.h"
 
@@ -468,6 +469,7 @@ CMidiTrack CPartRenderer::Render(const ScoreList& list) {
     if ((channel_ == 4 || channel_ == 5) && OctaveShiftOf(style, channel_) != 0) {
         Transpose(track, channel_, OctaveShiftOf(style, channel_) * 12);
     }
+    if (channel_ == 1 || channel_ == 15) SoundHeldNotes(state_, track, channel_ == 15);
     EndTrack(track);
     return track;
 }

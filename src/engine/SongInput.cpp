@@ -177,8 +177,17 @@ void CConverter::Run() {
     }
     ClosePending();
 
-    // No note or rest longer than a 4/4 measure; a long remainder is split again.
+    // No note or rest longer than a 4/4 measure; a long remainder is split again. The note
+    // itself is remembered whole so that it sounds its full length when rendered.
+    state_.heldNotes.clear();
     for (ScoreList* line : {&state_.melodyLine, &state_.soloLine}) {
+        int64_t tick = 0;
+        for (const ScoreEvent& event : *line) {
+            if (event.kind == ScoreKind::Note && event.value > 0 && event.duration > kLongestNote) {
+                state_.heldNotes.push_back({tick, event.duration, event.value, line == &state_.soloLine});
+            }
+            tick += event.duration;
+        }
         for (size_t i = line->size(); i-- > 0;) {
             ScoreEvent& event = (*line)[i];
             if (event.kind != ScoreKind::Note || event.duration <= kLongestNote) continue;
@@ -197,6 +206,51 @@ void CConverter::Run() {
 }
 
 }  // namespace
+
+void SoundHeldNotes(const EngineState& state, CMidiTrack& track, bool solo) {
+    if (state.heldNotes.empty()) return;
+    std::vector<int64_t> starts;
+    starts.reserve(static_cast<size_t>(track.count()));
+    int64_t time = 0;
+    for (const CMidiEvent& event : track.Events()) {
+        time += event.delta;
+        starts.push_back(time);
+    }
+    std::vector<CMidiEvent> repeats;
+    std::vector<int64_t> repeatTicks;
+    for (const HeldNote& held : state.heldNotes) {
+        if (held.solo != solo) continue;
+        const int64_t pieceEnd = held.tick + kLongestNote;
+        const int64_t heldEnd = held.tick + held.length;
+        const auto first = std::lower_bound(starts.begin(), starts.end(), held.tick);
+        bool extended = false;
+        std::vector<int32_t> figure;
+        for (auto at = first; at != starts.end() && *at < pieceEnd; ++at) {
+            const auto index = static_cast<int32_t>(at - starts.begin());
+            CMidiEvent& event = track[index];
+            if (!event.Is(EventKind::Note) || event.velocity <= 0) continue;
+            figure.push_back(index);
+            if (event.data1 % 12 != held.pitch % 12 || *at + event.duration < pieceEnd - 24) continue;
+            // Whatever figure the first piece was played with, the notes that sound to its end
+            // (the note and any octave doubling) go on to the end of the held note.
+            event.duration = static_cast<int32_t>(heldEnd - 1 - *at);
+            extended = true;
+        }
+        if (extended) continue;
+        // A figure of short repeats (a tremolo) goes on repeating for the rest of the note.
+        for (int64_t offset = kLongestNote; held.tick + offset < heldEnd; offset += kLongestNote) {
+            for (const int32_t index : figure) {
+                const int64_t tick = starts[static_cast<size_t>(index)] + offset;
+                if (tick >= heldEnd) continue;
+                CMidiEvent copy = track[index];
+                copy.duration = static_cast<int32_t>(std::min<int64_t>(copy.duration, heldEnd - tick));
+                repeats.push_back(std::move(copy));
+                repeatTicks.push_back(tick);
+            }
+        }
+    }
+    for (size_t i = 0; i < repeats.size(); ++i) track.InsertAtTime(repeatTicks[i], std::move(repeats[i]), InsertMode::After);
+}
 
 ChordCode ConvertChordName(std::string_view name) {
     if (IsEmptyName(name)) return {};

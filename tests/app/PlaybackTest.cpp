@@ -159,6 +159,20 @@ TEST_F(PlaybackTest, TheWholeSongIsArrangedPlayedAndEnds) {
     EXPECT_EQ(requests[0].job.tempo, 120);
     EXPECT_EQ(requests[0].job.melodyInstrument, 22);
     EXPECT_EQ(requests[0].outputPath, folder.File("temp.mid"));
+    EXPECT_TRUE(requests[0].expression);
+}
+
+TEST_F(PlaybackTest, TheExpressionKeyIsSpokenAndReachesTheArrangement) {
+    Press("Ctrl+Alt+E");
+    EXPECT_EQ(Last(), "表情をオフにしました。");
+    EXPECT_FALSE(guide->Settings().expression);
+    Press("Ctrl+Space");
+    ASSERT_TRUE(WaitUntilSaid("演奏が終了しました。"));
+    Press("Ctrl+Alt+E");
+    EXPECT_EQ(Last(), "表情をオンにしました。");
+    const std::vector<ArrangeRequest> requests = fakeArranger.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].expression);
 }
 
 TEST_F(PlaybackTest, SpacePlaysTheMeasureAtThePosition) {

@@ -26,6 +26,7 @@ GuideSettings Sample() {
     settings.chordDelayInMs = 20;
     settings.restSound = 81;
     settings.beatSound = 40;
+    settings.expression = false;
     settings.reserved[5] = 7;
     return settings;
 }
@@ -42,8 +43,16 @@ TEST(SettingsRecordTest, FieldsLieAtTheirOffsets) {
     EXPECT_EQ(U32At(v, 532), 20u);
     EXPECT_EQ(U32At(v, 536), 81u);
     EXPECT_EQ(U32At(v, 540), 40u);
-    EXPECT_EQ(v[544 + 5], 7);
+    EXPECT_EQ(U32At(v, 544), 1u);  // expression off
+    EXPECT_EQ(v[548 + 5], 7);
     EXPECT_EQ(DecodeSettings(bytes, GuideSettings{}), Sample());
+}
+
+TEST(SettingsRecordTest, ExpressionIsOnInAFileFromBeforeTheSetting) {
+    SettingsBytes bytes = EncodeSettings(Sample());
+    PutU32(bytes, settings_offset::kPlainArrangement, 0);
+    EXPECT_TRUE(DecodeSettings(bytes, GuideSettings{}).expression);
+    EXPECT_TRUE(GuideSettings{}.expression);
 }
 
 TEST(SettingsRecordTest, ValuesOutsideTheirRangesTakeTheDefaults) {
@@ -65,6 +74,7 @@ TEST(SettingsRecordTest, ValuesOutsideTheirRangesTakeTheDefaults) {
         {"speech rate -11", settings_offset::kRate, static_cast<uint32_t>(-11)},
         {"speech volume -50", settings_offset::kVolume, static_cast<uint32_t>(-50)},
         {"speech volume 101", settings_offset::kVolume, 101},
+        {"plain flag 2", settings_offset::kPlainArrangement, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +87,7 @@ TEST(SettingsRecordTest, ValuesOutsideTheirRangesTakeTheDefaults) {
         if (c.offset == settings_offset::kReadingMode) expected.readingMode = defaults.readingMode;
         if (c.offset == settings_offset::kRate) expected.speechRate = defaults.speechRate;
         if (c.offset == settings_offset::kVolume) expected.speechVolume = defaults.speechVolume;
+        if (c.offset == settings_offset::kPlainArrangement) expected.expression = defaults.expression;
         EXPECT_EQ(DecodeSettings(bytes, defaults), expected);
     }
     SettingsBytes unterminated = EncodeSettings(Sample());

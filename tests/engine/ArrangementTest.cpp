@@ -192,10 +192,10 @@ TEST(ArrangementTest, LongNotesKeepTheMelodyWhole) {
     const ReadBack read = ReadArrangement(ArrangeBytes(JobFor(LongNotes(), 0, 1), 2, sink));
     const ReadTrack* melody = read.Channel(1);
     ASSERT_NE(melody, nullptr);
-    // The held note is one note of a measure; the melody goes on after the hold.
+    // The held note sounds its three measures; the melody goes on after the hold.
     ASSERT_FALSE(melody->notes.empty());
     EXPECT_EQ(melody->notes.front().tick, 0);
-    EXPECT_EQ(melody->notes.front().duration, 381);
+    EXPECT_EQ(melody->notes.front().duration, 24 * 48 - 1);
     EXPECT_EQ(melody->notes[1].tick, 24 * 48);
     EXPECT_FALSE(sink.Has(0xff010029));
 }
@@ -209,6 +209,46 @@ TEST(ArrangementTest, ReportsFromBeneathTheEngineGoToTheJobsSink) {
     EXPECT_TRUE(std::any_of(sink.reports.begin(), sink.reports.end(),
                             [](const Report& report) { return report.tag == "CTKA"; }));
     EXPECT_TRUE(program.Reports().empty());
+}
+
+// A note tied over two measures sounds them both, on the melody (with a lyric) and on the
+// solo line, with the expression stage off and on, in styles whose melodies carry figures.
+TEST(ArrangementTest, TiedNoteSoundsItsWholeLength) {
+    struct Case {
+        const char* name;
+        int category;
+        int slot;
+        bool lyric;
+        bool expression;
+    };
+    const Case cases[] = {
+        {"AcousticMelody", 0, 1, true, false},  {"AcousticSolo", 0, 1, false, false},
+        {"EnkaMelody", 1, 1, true, true},       {"EnkaSolo", 1, 1, false, false},
+        {"TechnoMelody", 8, 1, true, true},     {"JazzWaltzSolo", 2, 17, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSongData song = MakeSong({.measures = 4});
+        SetEighth(song, 4, 67, c.lyric ? "あ" : "");
+        for (int e = 5; e < 20; ++e) song.MutableEighth(e).cell = {CELL_HOLD, CELL_HOLD, CELL_NOT_TRIPLET};
+        ArrangementJob job = JobFor(std::move(song), c.category, c.slot);
+        job.expression.expression = c.expression;
+        CListSink sink;
+        const ReadBack read = ReadArrangement(ArrangeBytes(job, 3, sink));
+        const ReadTrack* line = read.Channel(c.lyric ? 1 : 15);
+        ASSERT_NE(line, nullptr);
+        // 16 eighths from the third beat: 768 ticks from tick 192 (the bar line at 384 inside).
+        int64_t soundsUntil = 0;
+        for (const PlayedNote& note : line->notes) {
+            if (note.note % 12 == 67 % 12 && note.tick >= 192 - 4 && note.tick < 192 + 384) {
+                soundsUntil = std::max(soundsUntil, note.tick + note.duration);
+            }
+        }
+        EXPECT_GE(soundsUntil, 192 + 768 - 1 - 4);
+        for (const PlayedNote& note : line->notes) {
+            EXPECT_FALSE(note.tick > 192 + 4 && note.tick < 192 + 768 - 4) << "a new note inside the hold at " << note.tick;
+        }
+    }
 }
 
 TEST(ArrangementTest, ComposeSongFailsWithoutTouchingAnything) {

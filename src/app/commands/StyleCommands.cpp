@@ -81,6 +81,13 @@ void ChangeInstrument(CGuideDlg& guide, Part part, int step) {
     guide.Sounds().AuditionInstrument(instrument, kAuditionChannel[part]);
 }
 
+// Off, the arrangement plays the patterns exactly as written; on, as a band would play them.
+void ToggleExpression(CGuideDlg& guide) {
+    GuideSettings& settings = guide.MutableSettings();
+    settings.expression = !settings.expression;
+    guide.SpeakText(settings.expression ? "表情をオンにしました。" : "表情をオフにしました。");
+}
+
 }  // namespace
 
 void RegisterStyleCommands(CCommandRegistry& registry, CGuideDlg& guide) {
@@ -88,6 +95,7 @@ void RegisterStyleCommands(CCommandRegistry& registry, CGuideDlg& guide) {
     registry.Add(267, [&guide](uint32_t) { ChangeCategory(guide, -1); });
     registry.Add(265, [&guide](uint32_t) { ChangeStyle(guide, 1); });
     registry.Add(268, [&guide](uint32_t) { ChangeStyle(guide, -1); });
+    registry.Add(269, [&guide](uint32_t) { ToggleExpression(guide); });
     // 513/514 melody, 515/516 solo, 517/518 accompaniment, 519/520 sub-accompaniment.
     registry.AddRange(513, 520, [&guide](uint32_t id) {
         const auto offset = static_cast<int>(id - 513);

@@ -2,7 +2,8 @@
 
 namespace tonkura {
 
-ArrangeRequest SongArrangeRequest(const CSongData& song, int firstMeasure, int endMeasure, std::string outputPath) {
+ArrangeRequest SongArrangeRequest(const CSongData& song, int firstMeasure, int endMeasure, std::string outputPath,
+                                  bool expression) {
     ArrangeRequest request;
     ArrangementJob& job = request.job;
     job.song = CSongData(song, firstMeasure, endMeasure);
@@ -14,6 +15,7 @@ ArrangeRequest SongArrangeRequest(const CSongData& song, int firstMeasure, int e
     job.accompanimentInstrument = a.accompanimentInstrument;
     job.subAccompanimentInstrument = a.subAccompanimentInstrument;
     job.tempo = a.tempo;
+    job.expression.expression = expression;
     job.expression.wholeSong = firstMeasure == 0 && endMeasure >= song.measureCount();
     request.outputPath = std::move(outputPath);
     return request;

@@ -44,8 +44,9 @@ void CPlayback::Request(bool measureOnly) {
     guide_.SpeakText("ファイルを作成します。");
     const CSongData& song = guide_.Song();
     const int m = guide_.CurrentMeasure();
-    worker_.Start(measureOnly ? SongArrangeRequest(song, m, m + 1, temporaryPath_)
-                              : SongArrangeRequest(song, 0, song.measureCount(), temporaryPath_),
+    const bool expression = guide_.Settings().expression;
+    worker_.Start(measureOnly ? SongArrangeRequest(song, m, m + 1, temporaryPath_, expression)
+                              : SongArrangeRequest(song, 0, song.measureCount(), temporaryPath_, expression),
                   serial_);
 }
 

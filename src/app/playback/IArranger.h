@@ -19,7 +19,7 @@ struct ArrangeRequest {
 // The request for measures [firstMeasure, endMeasure) of the song with the song's own
 // settings; one measure is played without an ending.
 [[nodiscard]] ArrangeRequest SongArrangeRequest(const CSongData& song, int firstMeasure, int endMeasure,
-                                                std::string outputPath);
+                                                std::string outputPath, bool expression);
 
 // Arranges a song into a Standard MIDI File. Runs on a worker thread, so it must keep no
 // state shared with other calls; warnings on the way go to the report sink (which is

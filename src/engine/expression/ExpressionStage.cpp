@@ -1,6 +1,11 @@
 #include "engine/expression/ExpressionStage.h"
 
 #include "engine/EngineState.h"
+#include "engine/expression/Dynamics.h"
+#include "engine/expression/Humanise.h"
+#include "engine/expression/MelodyLeads.h"
+#include "engine/expression/OnTheGrid.h"
+#include "engine/expression/Registers.h"
 
 namespace tonkura {
 namespace {
@@ -10,7 +15,11 @@ using Pass = void (*)(EngineState&, std::vector<ChannelTrack>&, const Expression
 // The passes in the order they run. A pass that changes pitches (chords, registers) runs
 // before the ones that change times and velocities.
 constexpr Pass kPasses[] = {
-    nullptr,  // keeps the list non-empty until the first pass arrives
+    ApplyRegisters,
+    ApplyOnTheGrid,
+    ApplyDynamics,
+    ApplyMelodyLeads,
+    ApplyHumanise,
 };
 
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/expression/ExpressionStage.h"
+
+namespace tonkura {
+
+void ApplyOnTheGrid(EngineState& state, std::vector<ChannelTrack>& tracks, const ExpressionOptions& options);
+
+}  // namespace tonkura
