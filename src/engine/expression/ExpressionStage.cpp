@@ -1,6 +1,8 @@
 #include "engine/expression/ExpressionStage.h"
 
 #include "engine/EngineState.h"
+#include "engine/expression/Ending.h"
+#include "engine/expression/FollowChords.h"
 
 namespace tonkura {
 namespace {
@@ -10,7 +12,8 @@ using Pass = void (*)(EngineState&, std::vector<ChannelTrack>&, const Expression
 // The passes in the order they run. A pass that changes pitches (chords, registers) runs
 // before the ones that change times and velocities.
 constexpr Pass kPasses[] = {
-    nullptr,  // keeps the list non-empty until the first pass arrives
+    ApplyFollowChords,
+    ApplyEnding,
 };
 
 }  // namespace
