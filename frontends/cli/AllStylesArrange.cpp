@@ -8,10 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/ArrangementReport.h"
 #include "cli/CliCommon.h"
 #include "common/Files.h"
 #include "engine/Arrangement.h"
 #include "engine/KnowledgeBase.h"
+#include "fluidsynth/CSynthRenderer.h"
 #include "fluidsynth/FluidSynthBackend.h"
 #include "player/PlayFormat0.h"
 #include "player/WavFile.h"
@@ -48,9 +50,11 @@ public:
 
 // Arranges the song once in every style that can be chosen, on all cores, into one MIDI
 // file a style (and a WAV file with `wav`). Every style plays at the song's tempo unless a
-// tempo is given, as a single arrangement does. Returns the exit code.
+// tempo is given, as a single arrangement does. With `report`, prints a JSON array of each
+// style's measurement, in the catalogue's order. Returns the exit code.
 int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wav, uint32_t seed,
-                       std::optional<int> tempo, const std::vector<std::string>& knowledgeFolders) {
+                       std::optional<int> tempo, const std::vector<std::string>& knowledgeFolders, bool report,
+                       const ExpressionOptions& expression) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder)) {
@@ -74,7 +78,9 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
     std::atomic<int> done{0};
     std::atomic<int> failed{0};
     std::mutex printing;
+    std::vector<std::string> reports(jobs.size());
     const auto work = [&] {
+        CSynthRenderer renderer(kDefaultSoundfont, kReportSampleRate);
         for (size_t index = next++; index < jobs.size(); index = next++) {
             const StyleJob& job = jobs[index];
             CRandom quiet(1);
@@ -88,6 +94,7 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
             arrangement.accompanimentInstrument = record.instrument[3];
             arrangement.subAccompanimentInstrument = record.instrument[7];
             arrangement.tempo = job.tempo;
+            arrangement.expression = expression;
             CCollectingSink sink;
             const std::string stem = JoinPath(folder, FileStem(job));
             std::string problem;
@@ -108,6 +115,15 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
                     }
                 }
             }
+            if (problem.empty() && report) {
+                Result<FileReport> measured = MeasureArrangement(
+                    song, arranged.value().fileBytes, {.renderer = &renderer, .partLevels = true});
+                if (measured) {
+                    reports[index] = ReportJson(measured.value(), job.name);
+                } else {
+                    problem = "cannot measure: " + measured.report().Line();
+                }
+            }
             const std::lock_guard lock(printing);
             if (!problem.empty() || !sink.lines.empty()) std::fprintf(stderr, "\n");
             for (const std::string& line : sink.lines) std::fprintf(stderr, "%s: %s\n", job.name.c_str(), line.c_str());
@@ -125,6 +141,16 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
     }
     std::fprintf(stderr, "\n");
     std::printf("seed %u\n", seed);
+    if (report) {
+        std::printf("[");
+        bool first = true;
+        for (const std::string& text : reports) {
+            if (text.empty()) continue;
+            std::printf("%s\n%s", first ? "" : ",", text.c_str());
+            first = false;
+        }
+        std::printf("]\n");
+    }
     return failed > 0 ? 1 : 0;
 }
 

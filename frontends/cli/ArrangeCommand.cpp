@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "analysis/ArrangementReport.h"
 #include "app/Folders.h"
 #include "common/KnowledgeFolders.h"
 #include "cli/CliCommon.h"
@@ -15,6 +16,7 @@
 #include "engine/accompaniment/AccompanimentPatterns.h"
 #include "engine/bass/BassPatterns.h"
 #include "engine/drums/DrumPatterns.h"
+#include "fluidsynth/CSynthRenderer.h"
 #include "fluidsynth/FluidSynthBackend.h"
 #include "player/PlayFormat0.h"
 #include "player/WavFile.h"
@@ -53,7 +55,8 @@ int Fail(const std::string& reason) {
 
 // AllStylesArrange.cpp
 int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wav, uint32_t seed,
-                       std::optional<int> tempo, const std::vector<std::string>& knowledgeFolders);
+                       std::optional<int> tempo, const std::vector<std::string>& knowledgeFolders, bool report,
+                       const ExpressionOptions& expression);
 
 int ArrangeCommand(const Arguments& arguments) {
     CLI::App app("Arranges a song file in its style (or the one given) into a Standard MIDI File.", "tonkura arrange");
@@ -81,6 +84,10 @@ int ArrangeCommand(const Arguments& arguments) {
     app.add_option("--bass", overrides.bass, "bass pattern")->check(CLI::Range(1, 23));
     app.add_option("--drums", overrides.drums, "drum pattern")->check(CLI::Range(1, 39));
     app.add_option("--drum-set", overrides.drumSet, "drum sound set")->check(CLI::Range(1, 4));
+    bool report = false, plain = false, noEnding = false;
+    app.add_flag("--report", report, "print a measurement of the result as JSON (levels through the embedded synth)");
+    app.add_flag("--plain", plain, "write exactly the patterns' figures, without the expression stage");
+    app.add_flag("--no-ending", noEnding, "stop on the song's last beat, without an ending");
     try {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
@@ -107,7 +114,11 @@ int ArrangeCommand(const Arguments& arguments) {
     Result<CSongData> opened = OpenSongFile(songPath, 4, 4, 0);
     if (!opened) return Fail("cannot read " + songPath + ": " + opened.report().Line());
     CSongData song = std::move(opened.value());
+    ExpressionOptions expression;
+    expression.expression = !plain;
+    expression.ending = !noEnding;
     if (measure) {
+        expression.wholeSong = false;
         if (*measure > song.measureCount()) {
             return Fail("the song has " + std::to_string(song.measureCount()) + " measures");
         }
@@ -115,7 +126,7 @@ int ArrangeCommand(const Arguments& arguments) {
     }
     if (allStyles) {
         return ArrangeInAllStyles(song, outputPath, app.count("--wav") > 0, seed.value_or(SeedFromClock()), tempo,
-                                  frontend::KnowledgeFolders(programFolder));
+                                  frontend::KnowledgeFolders(programFolder), report, expression);
     }
     if (app.count("--wav") > 0 && wavPath.empty()) return Fail("--wav needs a file name");
 
@@ -153,7 +164,8 @@ int ArrangeCommand(const Arguments& arguments) {
     job.subAccompanimentInstrument = attributes.subAccompanimentInstrument;
     job.tempo = attributes.tempo;
     job.overrides = overrides;
-    job.song = std::move(song);
+    job.expression = expression;
+    job.song = song;
 
     const uint32_t usedSeed = seed.value_or(SeedFromClock());
     const CKnowledgeBase knowledge(frontend::KnowledgeFolders(programFolder));
@@ -161,6 +173,13 @@ int ArrangeCommand(const Arguments& arguments) {
     if (!arranged) return Fail("cannot arrange: " + arranged.report().Line());
     if (!WriteFileAtomically(outputPath, arranged.value().fileBytes)) return Fail("cannot write " + outputPath);
     std::printf("seed %u\n", usedSeed);
+    if (report) {
+        CSynthRenderer renderer(kDefaultSoundfont, kReportSampleRate);
+        Result<FileReport> measured =
+            MeasureArrangement(song, arranged.value().fileBytes, {.renderer = &renderer, .partLevels = true});
+        if (!measured) return Fail("cannot measure: " + measured.report().Line());
+        std::printf("%s\n", ReportJson(measured.value()).c_str());
+    }
 
     if (!wavPath.empty()) {
         Result<PlaySong> played = ReadPlaySongFile(outputPath);

@@ -280,15 +280,14 @@ std::unique_ptr<IMidiOut> CFluidSynthProvider::Open(const std::string& name) {
     return nullptr;
 }
 
-Result<RenderedAudio> RenderOffline(const PlaySong& song, const std::string& soundfont, uint32_t sampleRate,
-                                    double tailSeconds) {
-    SynthParts parts;
-    if (!parts.Start(soundfont, sampleRate)) return ReportAndFail(MidiDeviceReport(kMdctOpenFailed));
+namespace {
+
+RenderedAudio RenderWith(fluid_synth_t* synth, const PlaySong& song, uint32_t sampleRate, double tailSeconds) {
     RenderedAudio audio;
     audio.sampleRate = sampleRate;
     // Any fixed origin serves: times are only ever compared with it.
     const MidiTime origin = MidiTime::clock::time_point(std::chrono::hours(1));
-    auto port = std::make_unique<COfflineSynthOut>(parts.synth, origin, sampleRate, audio.samples);
+    auto port = std::make_unique<COfflineSynthOut>(synth, origin, sampleRate, audio.samples);
     COfflineSynthOut* offline = port.get();
     {
         CMidiOut out(std::move(port));
@@ -300,6 +299,33 @@ Result<RenderedAudio> RenderOffline(const PlaySong& song, const std::string& sou
         offline->RenderUntil(last + tail);
     }
     return audio;
+}
+
+}  // namespace
+
+Result<RenderedAudio> RenderOffline(const PlaySong& song, const std::string& soundfont, uint32_t sampleRate,
+                                    double tailSeconds) {
+    SynthParts parts;
+    if (!parts.Start(soundfont, sampleRate)) return ReportAndFail(MidiDeviceReport(kMdctOpenFailed));
+    return RenderWith(parts.synth, song, sampleRate, tailSeconds);
+}
+
+COfflineSynth::COfflineSynth(std::unique_ptr<SynthParts> parts, uint32_t sampleRate)
+    : parts_(std::move(parts)), sampleRate_(sampleRate) {}
+
+COfflineSynth::~COfflineSynth() = default;
+
+std::unique_ptr<COfflineSynth> COfflineSynth::Create(const std::string& soundfont, uint32_t sampleRate) {
+    auto parts = std::make_unique<SynthParts>();
+    if (!parts->Start(soundfont, sampleRate)) return nullptr;
+    return std::unique_ptr<COfflineSynth>(new COfflineSynth(std::move(parts), sampleRate));
+}
+
+RenderedAudio COfflineSynth::Render(const PlaySong& song, double tailSeconds) {
+    // Each song starts from a synth as fresh as a loaded one: no notes, default programs
+    // and controllers, the effects' tails gone.
+    fluid_synth_system_reset(parts_->synth);
+    return RenderWith(parts_->synth, song, sampleRate_, tailSeconds);
 }
 
 bool StartSynthOnce(const std::string& soundfont, SampleLoading loading) {

@@ -99,6 +99,23 @@ struct RenderedAudio {
 [[nodiscard]] Result<RenderedAudio> RenderOffline(const PlaySong& song, const std::string& soundfont,
                                                   uint32_t sampleRate = 44100, double tailSeconds = 1.0);
 
+// A synth kept loaded to render song after song offline (reading a large soundfont takes
+// longer than rendering a song at a low rate).
+class COfflineSynth {
+public:
+    // Nothing when the soundfont cannot be loaded.
+    [[nodiscard]] static std::unique_ptr<COfflineSynth> Create(const std::string& soundfont, uint32_t sampleRate);
+    ~COfflineSynth();
+    COfflineSynth(const COfflineSynth&) = delete;
+    COfflineSynth& operator=(const COfflineSynth&) = delete;
+    [[nodiscard]] RenderedAudio Render(const PlaySong& song, double tailSeconds);
+
+private:
+    COfflineSynth(std::unique_ptr<SynthParts> parts, uint32_t sampleRate);
+    std::unique_ptr<SynthParts> parts_;
+    uint32_t sampleRate_;
+};
+
 // Starts a synth with the soundfont and stops it again; true when it could (for timing).
 [[nodiscard]] bool StartSynthOnce(const std::string& soundfont, SampleLoading loading = kDefaultSampleLoading);
 

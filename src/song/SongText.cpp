@@ -29,10 +29,10 @@ bool ParseInt(std::string_view text, int& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-// "C4" is 60; "r" is a rest.
+// "C4" is 60; "r" is a rest; "~" holds the note before on (a tie over the bar line).
 bool ParsePitch(std::string_view text, int32_t& value) {
-    if (text == "r") {
-        value = CELL_REST;
+    if (text == "r" || text == "~") {
+        value = text == "r" ? CELL_REST : CELL_HOLD;
         return true;
     }
     static constexpr std::string_view kLetters = "CDEFGAB";

@@ -15,9 +15,9 @@ namespace tonkura {
 //
 // A measure line gives one chord for the measure, two (4/4: half a measure each) or one
 // a beat ("-" repeats the one before), then its notes: a pitch (C4 is middle C, sharps
-// "#", flats "b") or "r" for a rest, "/" and the length in eighths (one of the note
-// lengths of the song: 0.5, 1, 1.5, 2, 3, 3.5, 4, 5, 6, 7, 8), and "=" with the syllable
-// sung on it. The notes must fill the measure. "#" starts a comment line.
+// "#", flats "b"), "r" for a rest or "~" for the note before held on (a tie), "/" and the
+// length in eighths (one of the note lengths of the song: 0.5, 1, 1.5, 2, 3, 3.5, 4, 5, 6,
+// 7, 8), and "=" with the syllable sung on it. The notes must fill the measure. "#" starts a comment line.
 [[nodiscard]] Result<CSongData> ParseSongText(std::string_view text);
 
 }  // namespace tonkura

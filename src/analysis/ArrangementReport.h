@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "analysis/ArrangedFile.h"
+#include "analysis/IOfflineRenderer.h"
+#include "common/Status.h"
+#include "song/CSongData.h"
+
+namespace tonkura {
+
+// What a part is to the measurement: the lead (the melody and the solo line), the
+// accompaniment (every other pitched part) or the drums.
+enum class PartRole { Lead, Accompaniment, Drums };
+
+// The channels of the engine's parts (status-byte channels).
+inline constexpr int kReportMelodyChannel = 1;
+inline constexpr int kReportSoloChannel = 15;
+inline constexpr int kReportDrumChannel = 9;
+
+struct PartReport {
+    int channel = 0;
+    PartRole role = PartRole::Accompaniment;
+    int program = -1;
+    int onsets = 0;
+    double chordToneShare = 1.0;       // of onsets; a chord starting within the next eighth counts
+    double chordOrScaleShare = 1.0;    // of onsets
+    double clashShare = 0.0;           // of sounding time (for a lead: of its time on chord tones)
+    int outOfRange = 0;
+    int offGrid = 0;
+    int longNotes = 0;                 // longer than two measures
+    int heldCutShort = 0;              // leads only: written notes that do not sound their length
+    int velocities = 0;                // distinct velocities
+    int patterns = 0;                  // distinct one-measure patterns
+    std::optional<double> levelUnderMelodyDb;  // the melody's median level minus the part's
+};
+
+struct LevelReport {
+    double medianMelodyOverRestDb = 0.0;  // over the melody's frames
+    double buriedShare = 0.0;             // frames where the rest is 6 dB or more louder
+    double melodyDbfs = -120.0;           // medians over the frames where each sounds
+    double restDbfs = -120.0;
+    double peakDbfs = -120.0;             // of melody and rest added
+    int frames = 0;
+};
+
+struct FileReport {
+    std::vector<PartReport> parts;
+    // The file as a whole: the accompaniment's onsets and sounding time pooled.
+    double accompanimentChordToneShare = 1.0;
+    double accompanimentChordOrScaleShare = 1.0;
+    double accompanimentClashShare = 0.0;
+    double melodyClashShare = 0.0;
+    int outOfRange = 0;
+    int offGrid = 0;
+    int longNotes = 0;
+    int heldCutShort = 0;
+    int heldNotes = 0;  // written melody notes checked
+    double singleVelocityAccompanimentShare = 0.0;  // accompaniment parts with one velocity
+    std::optional<LevelReport> level;
+    std::vector<int> quietParts;  // channels more than 20 dB under the melody
+};
+
+struct ReportOptions {
+    IOfflineRenderer* renderer = nullptr;  // none: no levels
+    bool partLevels = false;               // also render each part alone (one render a part)
+    double frameSeconds = 0.1;
+};
+
+// Measures an arranged file against the song it was made from: the song gives the chord
+// of every beat, the key and the written melody. The file's first measure is the song's.
+[[nodiscard]] Result<FileReport> MeasureArrangement(const CSongData& song, std::span<const uint8_t> fileBytes,
+                                                    const ReportOptions& options = {});
+[[nodiscard]] FileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file,
+                                            const ReportOptions& options = {});
+
+// Levels of the melody against the rest, from the two renders (frames of frameSeconds).
+// melodyFrames marks the frames where a melody note sounds.
+[[nodiscard]] LevelReport CompareLevels(const OfflineAudio& melody, const OfflineAudio& rest,
+                                        const std::vector<bool>& melodyFrames, double frameSeconds);
+
+// The report as JSON text (one object; the style's name when given).
+[[nodiscard]] std::string ReportJson(const FileReport& report, const std::string& style = {});
+
+}  // namespace tonkura

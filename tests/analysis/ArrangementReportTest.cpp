@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/AnalysisErrors.h"
+#include "analysis/ArrangementReport.h"
+#include "engine/InstrumentRanges.h"
+#include "song/SongText.h"
+
+namespace tonkura {
+namespace {
+
+struct Note {
+    int channel;
+    int pitch;
+    int start;
+    int length;
+    int velocity = 80;
+};
+
+void Variable(std::vector<uint8_t>& out, uint32_t value) {
+    uint8_t bytes[4];
+    int count = 0;
+    do {
+        bytes[count++] = static_cast<uint8_t>(value & 0x7F);
+        value >>= 7;
+    } while (value != 0);
+    while (count > 0) {
+        --count;
+        out.push_back(static_cast<uint8_t>(bytes[count] | (count > 0 ? 0x80 : 0)));
+    }
+}
+
+// A format-0 file at 96 ticks a quarter: the programs at the start, then the notes.
+std::vector<uint8_t> FileOf(const std::vector<Note>& notes, const std::vector<std::pair<int, int>>& programs = {}) {
+    struct Event {
+        int tick;
+        int order;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Event> events;
+    for (const auto& [channel, program] : programs) {
+        events.push_back({0, 0, {static_cast<uint8_t>(0xC0 | channel), static_cast<uint8_t>(program)}});
+    }
+    for (const Note& n : notes) {
+        events.push_back({n.start, 2, {static_cast<uint8_t>(0x90 | n.channel), static_cast<uint8_t>(n.pitch),
+                                       static_cast<uint8_t>(n.velocity)}});
+        events.push_back({n.start + n.length, 1, {static_cast<uint8_t>(0x80 | n.channel), static_cast<uint8_t>(n.pitch), 0}});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+    std::vector<uint8_t> track;
+    int tick = 0;
+    for (const Event& event : events) {
+        Variable(track, static_cast<uint32_t>(event.tick - tick));
+        tick = event.tick;
+        track.insert(track.end(), event.bytes.begin(), event.bytes.end());
+    }
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k'};
+    const auto length = static_cast<uint32_t>(track.size());
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<uint8_t>(length >> shift));
+    file.insert(file.end(), track.begin(), track.end());
+    return file;
+}
+
+CSongData SongOf(const std::string& measures, const std::string& key = "C") {
+    Result<CSongData> song = ParseSongText("key " + key + "\nbeats 4\n" + measures);
+    EXPECT_TRUE(song) << measures;
+    return song ? song.value() : CSongData();
+}
+
+FileReport Measure(const CSongData& song, const std::vector<Note>& notes,
+                   const std::vector<std::pair<int, int>>& programs = {}) {
+    Result<FileReport> report = MeasureArrangement(song, FileOf(notes, programs));
+    EXPECT_TRUE(report);
+    return report ? report.value() : FileReport();
+}
+
+const PartReport& Part(const FileReport& report, int channel) {
+    static const PartReport none;
+    for (const PartReport& part : report.parts) {
+        if (part.channel == channel) return part;
+    }
+    ADD_FAILURE() << "no part on channel " << channel;
+    return none;
+}
+
+TEST(ArrangementReportTest, OnsetsCountAsChordTonesOfTheChordOrOfOneStartingWithinTheNextEighth) {
+    const CSongData song = SongOf("m C | r/8\nm F | r/8\n");
+    const FileReport report = Measure(song, {
+                                                {3, 64, 0, 48},     // E over C
+                                                {3, 69, 360, 24},   // A a sixteenth before F
+                                                {3, 69, 288, 48},   // A a beat before F: in the scale only
+                                                {3, 61, 96, 48},    // C#: neither
+                                            });
+    EXPECT_DOUBLE_EQ(Part(report, 3).chordToneShare, 0.5);
+    EXPECT_DOUBLE_EQ(Part(report, 3).chordOrScaleShare, 0.75);
+    EXPECT_DOUBLE_EQ(report.accompanimentChordToneShare, 0.5);
+}
+
+TEST(ArrangementReportTest, ClashesAreSemitonesBetweenPartsUnlessBothAreChordTones) {
+    struct Case {
+        const char* name;
+        const char* chord;
+        std::vector<Note> notes;
+        double accompanimentClash;
+        double melodyClash;
+    };
+    const Case cases[] = {
+        {"semitone between parts", "C", {{3, 64, 0, 384}, {4, 65, 0, 384}}, 1.0, 0.0},
+        {"a major seventh for half the time", "C", {{3, 60, 0, 384}, {4, 71, 0, 192}}, 2.0 / 3.0, 0.0},
+        {"a minor ninth", "C", {{3, 64, 0, 384}, {4, 77, 0, 384}}, 1.0, 0.0},
+        {"both chord tones of a seventh chord", "CM7", {{3, 59, 0, 384}, {4, 60, 0, 384}}, 0.0, 0.0},
+        {"within one part", "C", {{3, 64, 0, 384}, {3, 65, 0, 384}}, 0.0, 0.0},
+        {"melody on its chord tone", "C", {{1, 64, 0, 384}, {3, 65, 0, 192}, {3, 60, 192, 192}}, 0.5, 0.5},
+        {"melody off its chord tones", "C", {{1, 65, 0, 384}, {3, 64, 0, 384}}, 1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileReport report = Measure(SongOf(std::string("m ") + c.chord + " | r/8\n"), c.notes);
+        EXPECT_NEAR(report.accompanimentClashShare, c.accompanimentClash, 1e-9);
+        EXPECT_NEAR(report.melodyClashShare, c.melodyClash, 1e-9);
+    }
+}
+
+TEST(ArrangementReportTest, CountsRangeGridLongNotesVelocitiesAndPatterns) {
+    const CSongData song = SongOf("m C | r/8\nm C | r/8\nm C | r/8\nm C | r/8\n");
+    const NoteRange trumpet = RangeOfProgram(56);
+    const FileReport report = Measure(song,
+                                      {
+                                          {3, trumpet.lowest - 1, 0, 24, 70},   // too low
+                                          {3, trumpet.lowest, 96, 24, 70},
+                                          {3, trumpet.highest + 1, 192, 24, 71},  // too high
+                                          {4, 60, 5, 24},    // five ticks late
+                                          {4, 60, 100, 24},  // four: as a player's hand puts it
+                                          {4, 60, 224, 24},  // on the triplet
+                                          {4, 60, 232, 24},  // between triplet and sixteenth
+                                          {4, 62, 233, 4},   // a grace
+                                          {5, 60, 0, 768},      // two measures: not long
+                                          {5, 60, 768, 769},    // longer
+                                          {9, 36, 0, 10},   {9, 38, 192, 10},    // two measures alike
+                                          {9, 36, 384, 10}, {9, 38, 576, 10},
+                                          {9, 36, 768, 10}, {9, 36, 960, 10},  // and one not
+                                      },
+                                      {{3, 56}});
+    EXPECT_EQ(Part(report, 3).outOfRange, 2);
+    EXPECT_EQ(report.outOfRange, 2);
+    EXPECT_EQ(Part(report, 4).offGrid, 2);
+    EXPECT_EQ(Part(report, 5).longNotes, 1);
+    EXPECT_EQ(Part(report, 3).velocities, 2);
+    EXPECT_EQ(Part(report, 9).patterns, 2);
+    EXPECT_EQ(Part(report, 9).role, PartRole::Drums);
+}
+
+TEST(ArrangementReportTest, HeldMelodyNotesSoundTheirWholeWrittenLength) {
+    // C5 tied over the bar line: eight beats.
+    const CSongData song = SongOf("m C | C5/8\nm C | ~/8\nm C | E5/4 r/4\n");
+    struct Case {
+        const char* name;
+        std::vector<Note> melody;
+        int cut;
+    };
+    const Case cases[] = {
+        {"whole", {{1, 72, 0, 768}, {1, 76, 768, 192}}, 0},
+        {"a tick short", {{1, 72, 0, 767}, {1, 76, 768, 191}}, 0},
+        {"stopped at the bar line", {{1, 72, 0, 384}, {1, 76, 768, 192}}, 1},
+        {"struck again at the bar line", {{1, 72, 0, 384}, {1, 72, 384, 384}, {1, 76, 768, 192}}, 0},
+        {"an octave higher, a little late", {{1, 84, 3, 765}, {1, 88, 768, 192}}, 0},
+        {"missing", {{1, 76, 768, 192}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileReport report = Measure(song, c.melody);
+        EXPECT_EQ(report.heldNotes, 2);
+        EXPECT_EQ(report.heldCutShort, c.cut);
+    }
+}
+
+TEST(ArrangementReportTest, ComparesTheMelodysLevelWithTheRestFrameByFrame) {
+    // Ten frames of 100 ms at 1 kHz, mono: the rest twice as loud (6.02 dB), then a little less.
+    OfflineAudio melody{std::vector<int16_t>(1000, 1000), 1000, 1};
+    OfflineAudio rest{std::vector<int16_t>(1000, 2000), 1000, 1};
+    std::fill(rest.samples.begin() + 500, rest.samples.end(), int16_t{1900});
+    std::vector<bool> frames(10, true);
+    frames[9] = false;  // the melody rests here: not counted
+    const LevelReport level = CompareLevels(melody, rest, frames, 0.1);
+    EXPECT_EQ(level.frames, 9);
+    EXPECT_NEAR(level.buriedShare, 5.0 / 9.0, 1e-9);
+    EXPECT_NEAR(level.medianMelodyOverRestDb, -6.02, 0.01);
+    EXPECT_NEAR(level.melodyDbfs, 20 * std::log10(1000.0 / 32768), 0.01);
+    EXPECT_NEAR(level.peakDbfs, 20 * std::log10(3000.0 / 32768), 0.01);
+}
+
+TEST(ArrangementReportTest, DamagedFilesReportThatTheyCannotBeRead) {
+    const std::vector<uint8_t> good = FileOf({{3, 60, 0, 96}});
+    ASSERT_TRUE(ReadArrangedFile(good));
+    std::vector<uint8_t> truncated(good.begin(), good.end() - 6);
+    std::vector<uint8_t> noStatus = good;
+    noStatus[23] = 0x40;  // the first event's status byte, with no status to run on
+    std::vector<uint8_t> notMidi = good;
+    notMidi[0] = 'X';
+    for (const auto& bytes : {truncated, noStatus, notMidi}) {
+        Result<ArrangedFile> read = ReadArrangedFile(bytes);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.report().tag, "ANLZ");
+        EXPECT_EQ(read.report().code, kAnalysisUnreadableFile);
+    }
+}
+
+}  // namespace
+}  // namespace tonkura
