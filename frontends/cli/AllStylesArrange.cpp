@@ -49,9 +49,9 @@ public:
 }  // namespace
 
 // Arranges the song once in every style that can be chosen, on all cores, into one MIDI
-// file a style (and a WAV file with `wav`). Each style plays at its own tempo unless a
-// tempo is given. With `report`, prints a JSON array of each style's measurement, in the
-// catalogue's order. Returns the exit code.
+// file a style (and a WAV file with `wav`). Every style plays at the song's tempo unless a
+// tempo is given, as a single arrangement does. With `report`, prints a JSON array of each
+// style's measurement, in the catalogue's order. Returns the exit code.
 int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wav, uint32_t seed,
                        std::optional<int> tempo, const std::vector<std::string>& knowledgeFolders, bool report,
                        const ExpressionOptions& expression) {
@@ -69,8 +69,7 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
         for (int slot = 1; slot < kStyleSlotCount; ++slot) {
             const StyleParams& style = catalogue.Record(category, slot);
             if (style.japaneseName.empty()) continue;
-            const int styleTempo = (60000000 + style.microsecondsPerQuarter / 2) / style.microsecondsPerQuarter;
-            jobs.push_back({category, slot, style.englishName, tempo.value_or(std::clamp(styleTempo, 30, 210))});
+            jobs.push_back({category, slot, style.englishName, tempo.value_or(song.attributes().tempo)});
         }
     }
 

@@ -12,6 +12,30 @@ namespace tonkura {
 namespace {
 
 constexpr int kLongestNote = 384;
+constexpr int kArticulationChain = 21;
+
+// A sung or bowed line: notes held into each other, bends made into notes and a fresh
+// glide into each next pitch, then a late vibrato and a swell on the long notes.
+void ApplyArticulationChain(CMidiTrack& track) {
+    constexpr uint32_t kModulation = 1;
+    constexpr uint32_t kExpression = 11;
+    constexpr uint32_t kSustain = 64;
+    for (CMidiEvent& event : track.Events()) {
+        if (event.Is(EventKind::ControlChange) &&
+            (event.subKind == kModulation || event.subKind == kExpression || event.subKind == kSustain)) {
+            event.kind = EventKind::Deleted;
+        }
+    }
+    track.Compact();
+    Legato(track, kLongestNote);
+    BendsToNotes(track, BendRange(track));
+    track.RemoveAllBends();
+    ClearBendRangeData(track);
+    InsertBendRange(track, 12);
+    Glides(track, 24, 8, 12);
+    DelayedModulation(track, 96);
+    ExpressionSwell(track, 48, 4);
+}
 
 // One event of the rendered part before it is written: a note, a controller or a bend.
 struct PartEvent {
@@ -471,6 +495,8 @@ CMidiTrack CPartRenderer::Render(const ScoreList& list) {
     }
     if (channel_ == 1 || channel_ == 15) SoundHeldNotes(state_, track, channel_ == 15);
     EndTrack(track);
+    // The chain needs the end of the track: the last note is held to it.
+    if (own[kOrnamentB] == kArticulationChain) ApplyArticulationChain(track);
     return track;
 }
 

@@ -74,6 +74,8 @@ using PartRecord = std::array<int32_t, kPartFields>;
 
 // Everything a music style tells the arrangement engine, copied by value into each
 // arrangement. Texts are UTF-8 here.
+enum PedalPoint : int32_t { kPedalNone = 0, kPedalTonic = 1, kPedalDominant = 2 };
+
 struct StyleParams {
     std::array<int32_t, kChannelCount> instrument{};
     std::array<std::array<uint8_t, kMixerBytes>, kChannelCount> mixer{};
@@ -117,6 +119,9 @@ struct StyleParams {
     std::vector<uint8_t> defaultChordList;
     std::array<PartRecord, kChannelCount> part{};
     std::array<int32_t, kDensityChannels> density{};
+    // A bass that stays on the key's tonic or dominant under changing chords, where the
+    // genre wants one; with none, a pedal-like bass follows the chords.
+    int32_t pedalPoint = kPedalNone;
 
     bool operator==(const StyleParams&) const = default;
 };

@@ -49,6 +49,7 @@ TEST(ListeningSheet, ListsEveryStyleWithTempoMeterInstrumentsAndDrums) {
 TEST(ListeningSheet, ArrangesOneSongInEveryStyleIntoItsOwnFile) {
     CTemporaryFolder folder;
     CSongData song = MakeSong({.measures = 16});
+    song.attributes().tempo = 100;  // every style plays at the song's tempo, as one arrangement does
     folder.Write("song.mwd", BuildSongImage(song));
     int code = -1;
     const std::string out = RunTool("arrange --all-styles " + folder.File("song.mwd") + " " + folder.File("sheet") + " --seed 4", code);
@@ -61,6 +62,7 @@ TEST(ListeningSheet, ArrangesOneSongInEveryStyleIntoItsOwnFile) {
         const ReadBack read = ReadArrangement(bytes);
         EXPECT_EQ(read.format, 1) << entry.path();
         EXPECT_NE(read.Channel(1), nullptr) << entry.path();
+        EXPECT_EQ(read.tempo, 600000) << entry.path();
     }
     EXPECT_EQ(files, 156);
     EXPECT_TRUE(std::filesystem::exists(folder.File("sheet/2-17 Jazz Waltz.mid")));

@@ -2,6 +2,8 @@
 
 #include "engine/EngineState.h"
 #include "engine/expression/Dynamics.h"
+#include "engine/expression/Ending.h"
+#include "engine/expression/FollowChords.h"
 #include "engine/expression/Humanise.h"
 #include "engine/expression/MelodyLeads.h"
 #include "engine/expression/OnTheGrid.h"
@@ -15,8 +17,10 @@ using Pass = void (*)(EngineState&, std::vector<ChannelTrack>&, const Expression
 // The passes in the order they run. A pass that changes pitches (chords, registers) runs
 // before the ones that change times and velocities.
 constexpr Pass kPasses[] = {
+    ApplyFollowChords,
     ApplyRegisters,
     ApplyOnTheGrid,
+    ApplyEnding,
     ApplyDynamics,
     ApplyMelodyLeads,
     ApplyHumanise,

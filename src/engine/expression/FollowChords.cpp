@@ -1,0 +1,215 @@
+#include "engine/expression/FollowChords.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <utility>
+
+#include "engine/EngineState.h"
+#include "engine/TrackSetup.h"
+#include "engine/expression/HarmonyTools.h"
+
+namespace tonkura {
+namespace {
+
+constexpr int kBassChannel = 2;
+constexpr int kCounterLineChannel = 4;
+constexpr int kSecondPartChannel = 5;
+constexpr int kPedalBassPattern = 2;
+constexpr int kOstinatoBassPattern = 21;
+// A held note that goes on for less than this past a change is only cut there.
+constexpr int64_t kShortestRestrike = 24;
+
+bool IsSoundingNote(const CMidiEvent& event) { return event.Is(EventKind::Note) && event.velocity > 0 && event.duration > 0; }
+
+bool HasChord(const ChordSpan& span) { return span.root != 0; }
+
+// What the pass does on one channel besides the common rules.
+struct ChannelRules {
+    bool follows = false;       // the common held and repeated rules apply
+    bool pedalToRoots = false;  // a pedal bass plays each chord's bass note
+    int pedalPitchClass = -1;   // the pedal the style asks for
+    int ostinatoShift = 0;      // semitones that move the ostinato into the key
+    bool fixedNoteToRoot = false;
+    bool counterLine = false;
+    bool bassLine = false;      // moves to the chord's bass note rather than any chord tone
+};
+
+ChannelRules RulesFor(const EngineState& state, int channel) {
+    const StyleParams& style = state.style;
+    ChannelRules rules;
+    switch (channel) {
+        case kBassChannel: {
+            rules.follows = true;
+            rules.bassLine = true;
+            const int tonic = style.keyMode == 2 ? (style.keyPitchClass + 9) % 12 : style.keyPitchClass % 12;
+            if (style.bassPattern == kPedalBassPattern) {
+                if (style.pedalPoint == kPedalTonic) rules.pedalPitchClass = tonic;
+                if (style.pedalPoint == kPedalDominant) rules.pedalPitchClass = (tonic + 7) % 12;
+                rules.pedalToRoots = rules.pedalPitchClass < 0;
+                rules.follows = rules.pedalToRoots;
+            }
+            if (style.bassPattern == kOstinatoBassPattern) {
+                // The figure is written for C major (A minor); the nearer way into the key.
+                const int shift = ((style.keyPitchClass % 12) + 12) % 12;
+                rules.ostinatoShift = shift > 6 ? shift - 12 : shift;
+            }
+            break;
+        }
+        case 3:
+        case 7: rules.follows = true; break;
+        case kCounterLineChannel:
+            rules.follows = true;
+            rules.counterLine = true;
+            break;
+        case kSecondPartChannel: {
+            const int program = ProgramOfCode(style.instrument[kSecondPartChannel]);
+            // Only the fixed rows: otherwise the part doubles the melody, which leads.
+            rules.follows = style.secondPartRhythm == 1 && (program < 0 || !IsUnpitchedProgram(program));
+            rules.fixedNoteToRoot = rules.follows;
+            break;
+        }
+        default: break;
+    }
+    return rules;
+}
+
+bool IsStrongBeat(const EngineState& state, int64_t tick) {
+    const int64_t position = tick % state.MeasureTicks();
+    return position == 0 || (state.MeasureTicks() == 384 && position == 192);
+}
+
+// The note after `index` in the list (by start), or nullptr.
+const TimedEvent* NextNote(const std::vector<TimedEvent>& events, size_t index) {
+    for (size_t k = index + 1; k < events.size(); ++k) {
+        if (IsSoundingNote(events[k].event) && events[k].time > events[index].time) return &events[k];
+    }
+    return nullptr;
+}
+
+// A non-chord tone repeated from the previous chord, where it was a chord tone, that steps
+// down to a chord tone within two beats.
+bool IsResolvingSuspension(const CChordTimeline& chords, int span, const std::vector<TimedEvent>& events, size_t index) {
+    const CMidiEvent& note = events[index].event;
+    if (span < 1 || !IsChordTone(chords.Span(span - 1), note.data1)) return false;
+    const TimedEvent* previous = nullptr;
+    for (size_t k = index; k-- > 0;) {
+        if (IsSoundingNote(events[k].event) && events[k].time < events[index].time) {
+            previous = &events[k];
+            break;
+        }
+    }
+    // Prepared: the same pitch sounded under the chord before.
+    if (previous == nullptr || previous->event.data1 != note.data1 || chords.IndexAt(previous->time) != span - 1) {
+        return false;
+    }
+    const TimedEvent* next = NextNote(events, index);
+    if (next == nullptr || next->time - events[index].time > 192 || chords.IndexAt(next->time) != span) return false;
+    const int step = note.data1 - next->event.data1;
+    return (step == 1 || step == 2) && IsChordTone(chords.Span(span), next->event.data1);
+}
+
+// Two voices on one pitch struck together, or a strum that reaches the same pitch twice a
+// few ticks apart: one note is enough, held as long as the longer.
+void MergeRestrikes(std::vector<TimedEvent>& events) {
+    constexpr int64_t kSameStrike = 4;
+    std::vector<size_t> notes;
+    for (size_t k = 0; k < events.size(); ++k) {
+        if (IsSoundingNote(events[k].event)) notes.push_back(k);
+    }
+    std::stable_sort(notes.begin(), notes.end(), [&](size_t a, size_t b) {
+        const CMidiEvent& x = events[a].event;
+        const CMidiEvent& y = events[b].event;
+        if (x.data1 != y.data1) return x.data1 < y.data1;
+        return events[a].time < events[b].time;
+    });
+    constexpr size_t kNone = SIZE_MAX;
+    size_t kept = kNone;  // the note a restrike merges into
+    for (const size_t k : notes) {
+        TimedEvent& timed = events[k];
+        if (kept != kNone) {
+            TimedEvent& first = events[kept];
+            if (first.event.data1 == timed.event.data1 && timed.time - first.time <= kSameStrike) {
+                const int64_t end = std::max(first.time + first.event.duration, timed.time + timed.event.duration);
+                first.event.duration = static_cast<int32_t>(end - first.time);
+                timed.event.kind = EventKind::Deleted;
+                continue;
+            }
+        }
+        kept = k;
+    }
+}
+
+void FollowOnChannel(const EngineState& state, const CChordTimeline& chords, const ChannelRules& rules,
+                     CMidiTrack& track) {
+    std::vector<TimedEvent> events = UnpackTrack(track);
+    // Pitches struck under each chord as they will sound; the notes come in time order, so
+    // the previous chord's are complete when a chord's first note is looked at.
+    std::vector<std::set<int>> struck(static_cast<size_t>(chords.Count()));
+    const auto nearest = [&](const ChordSpan& span, int pitch) {
+        if (rules.bassLine && span.bass != 0) return NearestWithPitchClass(pitch, span.bass);
+        return NearestChordToneOf(span, pitch);
+    };
+
+    const size_t original = events.size();
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (!IsSoundingNote(events[i].event)) continue;
+        const int64_t start = events[i].time;
+        const int span = chords.IndexAt(start);
+        if (span < 0) continue;
+        const ChordSpan& chord = chords.Span(span);
+        CMidiEvent& note = events[i].event;
+        if (i < original) {
+            // Rules on the note as written.
+            note.data1 = std::clamp(note.data1 + rules.ostinatoShift, 0, 127);
+            if (rules.pedalPitchClass >= 0) note.data1 = NearestWithPitchClass(note.data1, rules.pedalPitchClass);
+            if (HasChord(chord)) {
+                if (rules.pedalToRoots && chord.bass != 0) note.data1 = NearestWithPitchClass(note.data1, chord.bass);
+                if (rules.fixedNoteToRoot) note.data1 = NearestWithPitchClass(note.data1, chord.root);
+                const bool repeated = span > 0 && struck[static_cast<size_t>(span) - 1].contains(note.data1);
+                const bool counted = rules.counterLine && (note.duration >= 90 || IsStrongBeat(state, start));
+                if ((rules.follows && repeated) || counted) {
+                    if (!IsChordTone(chord, note.data1) && !IsResolvingSuspension(chords, span, events, i)) {
+                        note.data1 = nearest(chord, note.data1);
+                    }
+                }
+            }
+            struck[static_cast<size_t>(span)].insert(note.data1);
+        }
+        if (!rules.follows) continue;
+        // Held into the next chord: cut at the change, and struck again on a tone of the
+        // new chord when it is not one already.
+        const int64_t end = start + note.duration;
+        int later = span + 1;
+        while (later < chords.Count() && chords.Start(later) < end &&
+               (!HasChord(chords.Span(later)) || IsChordTone(chords.Span(later), note.data1))) {
+            ++later;
+        }
+        if (later >= chords.Count() || chords.Start(later) >= end) continue;
+        const int64_t change = chords.Start(later);
+        note.duration = static_cast<int32_t>(change - start);
+        if (end - change < kShortestRestrike) continue;
+        CMidiEvent restruck = note;
+        restruck.data1 = nearest(chords.Span(later), note.data1);
+        restruck.duration = static_cast<int32_t>(end - change);
+        struck[static_cast<size_t>(later)].insert(restruck.data1);
+        events.push_back({change, std::move(restruck)});
+    }
+
+    MergeRestrikes(events);
+    RepackTrack(track, events);
+}
+
+}  // namespace
+
+void ApplyFollowChords(EngineState& state, std::vector<ChannelTrack>& tracks, const ExpressionOptions&) {
+    if (state.spans.empty()) return;
+    const CChordTimeline chords(state);
+    for (ChannelTrack& entry : tracks) {
+        const ChannelRules rules = RulesFor(state, entry.channel);
+        if (!rules.follows && rules.pedalPitchClass < 0 && rules.ostinatoShift == 0 && !rules.counterLine) continue;
+        FollowOnChannel(state, chords, rules, entry.track);
+    }
+}
+
+}  // namespace tonkura
