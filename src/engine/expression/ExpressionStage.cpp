@@ -1,6 +1,7 @@
 #include "engine/expression/ExpressionStage.h"
 
 #include "engine/EngineState.h"
+#include "engine/expression/Phrases.h"
 
 namespace tonkura {
 namespace {
@@ -10,7 +11,7 @@ using Pass = void (*)(EngineState&, std::vector<ChannelTrack>&, const Expression
 // The passes in the order they run. A pass that changes pitches (chords, registers) runs
 // before the ones that change times and velocities.
 constexpr Pass kPasses[] = {
-    nullptr,  // keeps the list non-empty until the first pass arrives
+    ApplyPhrases,
 };
 
 }  // namespace

@@ -155,7 +155,7 @@ const StyleRow kRows[] = {
     {.slot = 17, .englishName = "BrassBand March", .japaneseName = "ﾌﾞﾗｽﾊﾞﾝﾄﾞﾏｰﾁ", .description = "ﾌﾞﾗｽﾊﾞﾝﾄﾞﾏｰﾁ風の伴奏で演奏します。",
      .beatsPerMinute = 120, .timeClass = 0, .rhythmFeel = 0, .keyMode = 1, .targetMeasures = 40,
      .instrument = {{{1, 56}, {2, 58}, {3, 61}, {4, 60}, {7, 57}, {9, 1}, {15, 72}}},
-     .accompanimentPattern = 12, .secondAccompanimentPattern = 47, .harmonyType = 1, .bassPattern = 20, .drumPattern = 9, .partASource = 7,
+     .accompanimentPattern = 12, .secondAccompanimentPattern = 47, .harmonyType = 1, .bassPattern = 20, .drumPattern = 47, .partASource = 7,
      .part = {{{.channel = 1, .consonance = 9, .rhythmType = 1, .restMode = 0, .highestNote = 86, .lowestNote = 60, .pitchAlgorithm = 1},
            {.channel = 4, .consonance = 9, .rhythmType = 3, .restMode = 0, .highestNote = 74, .lowestNote = 52, .pitchAlgorithm = 1}}},
      .density = {{{4, 40}}},
