@@ -144,7 +144,7 @@ const StyleRow kRows[] = {
     {.slot = 16, .englishName = "Vienna Waltz", .japaneseName = "ｳｨﾝﾅｰﾜﾙﾂ", .description = "ｳｨﾝﾅｰﾜﾙﾂ風の伴奏で演奏します。",
      .microsecondsPerQuarter = 357143, .timeClass = 1, .rhythmFeel = 0, .keyMode = 1, .targetMeasures = 40,
      .instrument = {{{1, 40}, {2, 43}, {3, 48}, {4, 60}, {7, 45}, {9, 256}, {15, 73}}},
-     .accompanimentPattern = 60, .secondAccompanimentPattern = 15, .harmonyType = 1, .bassPattern = 16, .drumPattern = 1, .partASource = 7,
+     .accompanimentPattern = 60, .secondAccompanimentPattern = 15, .harmonyType = 1, .bassPattern = 25, .drumPattern = 1, .partASource = 7,
      .part = {{{.channel = 1, .consonance = 10, .rhythmType = 5, .restMode = 0, .highestNote = 91, .lowestNote = 60, .pitchAlgorithm = 6},
            {.channel = 4, .consonance = 9, .rhythmType = 3, .restMode = 0, .highestNote = 76, .lowestNote = 50, .pitchAlgorithm = 6}}},
      .density = {{{4, 40}}},
