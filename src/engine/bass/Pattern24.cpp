@@ -31,6 +31,7 @@ void PlayBass24(PatternContext& context) {
         const ChordSpan& span = spans[index];
         const int beats = span.length / kTicksPerQuarter;
         const ChordSpan* next = index + 1 < spans.size() ? &spans[index + 1] : nullptr;
+        int chordFirst = 0;  // the note on the chord's first beat
         for (int beat = 0; beat < beats; ++beat) {
             const int64_t tick = chordStart + int64_t{beat} * kTicksPerQuarter;
             int note = 0;
@@ -46,11 +47,22 @@ void PlayBass24(PatternContext& context) {
                 if (note < kLowest) note += 2;
                 if (note > kHighest) note -= 2;
             } else {
+                // A chord tone not yet played on this chord, so the line keeps moving.
                 const int tones[] = {OrBass(BassThird(span), span), OrBass(BassFifth(span), span), span.bass + 12};
-                note = Nearest(tones[(beat - 1 + context.Draw(0, 1)) % 3], previous);
-                if (note == previous) note = Nearest(tones[beat % 3], previous + 5);
+                const int first = beat - 1 + context.Draw(0, 1);
+                for (int k = 0; k < 3; ++k) {
+                    const int tone = tones[(first + k) % 3];
+                    int candidate = Nearest(tone, previous);
+                    if (candidate == chordFirst || candidate == previous) candidate = Nearest(tone, previous + 7);
+                    if (candidate != chordFirst && candidate != previous) {
+                        note = candidate;
+                        break;
+                    }
+                }
+                if (note == 0) note = Nearest(OrBass(BassFifth(span), span), previous);
             }
             if (note <= 0) continue;
+            if (beat == 0) chordFirst = note;
             context.out.NoteAt(tick, note, beat == 0 ? 88 : 74, kTicksPerQuarter - 6);
             previous = note;
         }

@@ -47,7 +47,7 @@ const StyleRow kRows[] = {
     {.slot = 4, .englishName = "Easy Listening", .japaneseName = "ｿﾌﾄﾛｯｸ", .description = "ｿﾌﾄﾛｯｸ風の伴奏で演奏します。",
      .microsecondsPerQuarter = 650000, .timeClass = 0, .rhythmFeel = 0, .keyMode = 1, .targetMeasures = 40,
      .instrument = {{{1, 73}, {2, 33}, {3, 4}, {4, 48}, {7, 25}, {9, 1}, {15, 139}}},
-     .accompanimentPattern = 4, .secondAccompanimentPattern = 15, .harmonyType = 3, .bassPattern = 13, .drumPattern = 17,
+     .accompanimentPattern = 4, .secondAccompanimentPattern = 15, .harmonyType = 3, .bassPattern = 13, .drumPattern = 40,
      .part = {{{.channel = 1, .consonance = 9, .rhythmType = 2, .restMode = 0, .highestNote = 84, .lowestNote = 60, .pitchAlgorithm = 1}}},
      .density = {{{1, 100}, {4, 40}}},
      .octaveShift = {{{4, -1}}},
