@@ -78,11 +78,11 @@ int ArrangeCommand(const Arguments& arguments) {
         ->expected(0, 1);
     app.add_flag("--all-styles", allStyles, "arrange in every style: OUT is a folder that gets one MIDI file a style");
     app.add_option("--program-folder", programFolder, "folder searched first for knowledge files");
-    app.add_option("--accompaniment", overrides.accompaniment, "accompaniment pattern")->check(CLI::Range(1, 61));
+    app.add_option("--accompaniment", overrides.accompaniment, "accompaniment pattern")->check(CLI::Range(1, 63));
     app.add_option("--second-accompaniment", overrides.secondAccompaniment, "second accompaniment pattern")
-        ->check(CLI::Range(1, 61));
-    app.add_option("--bass", overrides.bass, "bass pattern")->check(CLI::Range(1, 23));
-    app.add_option("--drums", overrides.drums, "drum pattern")->check(CLI::Range(1, 39));
+        ->check(CLI::Range(1, 63));
+    app.add_option("--bass", overrides.bass, "bass pattern")->check(CLI::Range(1, 25));
+    app.add_option("--drums", overrides.drums, "drum pattern")->check(CLI::Range(1, 55));
     app.add_option("--drum-set", overrides.drumSet, "drum sound set")->check(CLI::Range(1, 4));
     bool report = false, plain = false, noEnding = false;
     app.add_flag("--report", report, "print a measurement of the result as JSON (levels through the embedded synth)");

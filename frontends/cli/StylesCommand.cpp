@@ -1,9 +1,20 @@
 #include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <span>
+#include <string_view>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "common/KnowledgeFolders.h"
 #include "cli/CliCommon.h"
+#include "common/Files.h"
+#include "engine/bass/BassPatterns.h"
+#include "engine/drums/DrumPatterns.h"
 #include "engine/TrackSetup.h"
 #include "styles/CStyleCatalogue.h"
 #include "styles/StyleNames.h"
@@ -93,6 +104,58 @@ void PrintStyle(int category, int slot, const StyleParams& style) {
     std::printf("\n");
 }
 
+// The genre table's columns for one style, tab-separated as in data/styles/genres.tsv.
+using GenreColumns = std::vector<std::string>;
+
+// The genre table, found in the "styles" folder beside the knowledge folders.
+std::map<std::pair<int, int>, GenreColumns> ReadGenreTable() {
+    std::map<std::pair<int, int>, GenreColumns> table;
+    for (const std::string& folder : frontend::KnowledgeFolders(".")) {
+        const size_t cut = folder.rfind("knowledge");
+        if (cut == std::string::npos || cut + 9 != folder.size()) continue;
+        std::ifstream file(JoinPath(folder.substr(0, cut), "styles/genres.tsv"));
+        if (!file) continue;
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.empty() || line[0] == '#' || line.rfind("category", 0) == 0) continue;
+            GenreColumns columns;
+            std::stringstream stream(line);
+            for (std::string field; std::getline(stream, field, '\t');) columns.push_back(field);
+            if (columns.size() < 11) continue;
+            table[{std::atoi(columns[0].c_str()), std::atoi(columns[1].c_str())}] = columns;
+        }
+        if (!table.empty()) break;
+    }
+    return table;
+}
+
+std::string_view LineOf(std::span<const std::pair<int, std::string_view>> lines, int number) {
+    for (const auto& [listed, line] : lines) {
+        if (listed == number) return line;
+    }
+    return "?";
+}
+
+// One line a style: its groove as the genre table says it, then the patterns that play it.
+void PrintSheetLine(int category, int slot, const StyleParams& style, const GenreColumns* genre) {
+    std::printf("%d-%d %s  %s %.0f bpm", category, slot, style.englishName.c_str(), MeterName(style.timeClass),
+                60000000.0 / style.microsecondsPerQuarter);
+    if (genre != nullptr) {
+        const GenreColumns& g = *genre;
+        std::printf("  kick %s; backbeat %s; %s; %s; bass %s; comping %s; feel %s", g[4].c_str(), g[5].c_str(), g[6].c_str(),
+                    g[7].c_str(), g[8].c_str(), g[9].c_str(), g[10].c_str());
+    }
+    if (style.instrument[9] == kPartOff) {
+        std::printf("  | drums: none");
+    } else {
+        std::printf("  | drums %d: %s", style.drumPattern, std::string(LineOf(DrumPatternLines(), style.drumPattern)).c_str());
+    }
+    if (style.instrument[2] != kPartOff) {
+        std::printf("  | bass %d: %s", style.bassPattern, std::string(LineOf(BassPatternLines(), style.bassPattern)).c_str());
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 int StylesCommand(const Arguments& arguments) {
@@ -100,6 +163,8 @@ int StylesCommand(const Arguments& arguments) {
                  "tonkura styles");
     std::optional<int> category;
     app.add_option("--category", category, "only this category 0..8")->check(CLI::Range(0, kStyleCategoryCount - 1));
+    bool sheet = false;
+    app.add_flag("--sheet", sheet, "one line a style: its groove (data/styles/genres.tsv) and the patterns that play it");
     try {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
@@ -110,8 +175,19 @@ int StylesCommand(const Arguments& arguments) {
     CRandom random(1);
     CStyleCatalogue catalogue;
     catalogue.Build(random);
+    const auto genres = sheet ? ReadGenreTable() : std::map<std::pair<int, int>, GenreColumns>{};
+    if (sheet && genres.empty()) std::fprintf(stderr, "the genre table (styles/genres.tsv) was not found\n");
     for (int c = 0; c < kStyleCategoryCount; ++c) {
         if (category && *category != c) continue;
+        if (sheet) {
+            for (int slot = 1; slot < kStyleSlotCount; ++slot) {
+                const StyleParams& style = catalogue.Record(c, slot);
+                if (style.japaneseName.empty()) continue;
+                const auto found = genres.find({c, slot});
+                PrintSheetLine(c, slot, style, found == genres.end() ? nullptr : &found->second);
+            }
+            continue;
+        }
         std::printf("category %d  %s\n", c, std::string(CategoryName(c)).c_str());
         for (int slot = 1; slot < kStyleSlotCount; ++slot) {
             const StyleParams& style = catalogue.Record(c, slot);

@@ -364,7 +364,7 @@ TEST(AccompanimentTest, ImpossibleSettingsAreReported) {
     const std::vector<Case> cases = {
         {48, kChart44, {}, engine_error::kUnknownPattern},
         {0, kChart44, {}, engine_error::kUnknownPattern},
-        {62, kChart44, {}, engine_error::kUnknownPattern},
+        {64, kChart44, {}, engine_error::kUnknownPattern},
         {60, {{"CMPS", 384}, {"GMPs", 120}}, {}, engine_error::kMeterAndSteps},
         {13, {{"CMPS", 336}}, {.timeClass = 2}, engine_error::kImpossibleMeter},
     };
@@ -379,7 +379,7 @@ TEST(AccompanimentTest, ImpossibleSettingsAreReported) {
 
 TEST(AccompanimentTest, EveryNumberArrangesWithSoundOnBothChannels) {
     const CSongData song = MakeSong({.measures = 4});
-    for (int pattern = 1; pattern <= 61; ++pattern) {
+    for (int pattern = 1; pattern <= 63; ++pattern) {
         ArrangementJob job = JobFor(song, 0, 1);
         job.accompanimentInstrument = 24;
         job.subAccompanimentInstrument = 0;
@@ -408,7 +408,7 @@ TEST(AccompanimentTest, ListingNamesEveryAccompanimentNumber) {
     ASSERT_NE(bass, std::string::npos);
     ASSERT_NE(out.find("drums:\n"), std::string::npos);
     const std::string section = out.substr(accompaniment, bass - accompaniment);
-    for (int pattern = 1; pattern <= 61; ++pattern) {
+    for (int pattern = 1; pattern <= 63; ++pattern) {
         char line[16];
         std::snprintf(line, sizeof line, "\n  %2d  ", pattern);
         const size_t at = section.find(line);

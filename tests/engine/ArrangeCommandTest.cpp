@@ -65,7 +65,7 @@ TEST(ArrangeCommandTest, BadRequestsExitNonZeroWithTheReasonAndWriteNothing) {
         "arrange " + song + " " + out + " --measure 3",
         "arrange " + song + " " + out + " --tempo 7",
         "arrange " + song + " " + out + " --seed minus",
-        "arrange " + song + " " + out + " --drums 40",
+        "arrange " + song + " " + out + " --drums 56",
         "arrange " + song + " " + out + " --unknown",
         "arrange " + song,
         "arrange " + song + " " + folder.File("no/such/folder/out.mid"),

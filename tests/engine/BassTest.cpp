@@ -210,19 +210,19 @@ TEST(BassTest, EveryNumberArrangesWithSound) {
         listed.push_back(number);
         EXPECT_FALSE(line.empty()) << number;
     }
-    std::vector<int> numbers(23);
+    std::vector<int> numbers(25);
     std::iota(numbers.begin(), numbers.end(), 1);
     EXPECT_EQ(listed, numbers);
-    for (int pattern = 1; pattern <= 24; ++pattern) {
+    for (int pattern = 1; pattern <= 26; ++pattern) {
         ArrangementJob job = JobFor(MakeSong({.measures = 4}), 0, 1);
         job.overrides.bass = pattern;
         CListSink sink;
         const ReadBack read = ReadArrangement(ArrangeBytes(job, 5, sink));
         const ReadTrack* bass = read.Channel(2);
         ASSERT_NE(bass, nullptr) << pattern;
-        EXPECT_EQ(sink.Has(kUnknownPattern), pattern == 24) << pattern;
+        EXPECT_EQ(sink.Has(kUnknownPattern), pattern == 26) << pattern;
         // The style has no bass grid, so the grid pattern stays silent here.
-        EXPECT_EQ(bass->notes.empty(), pattern == 20 || pattern == 24) << pattern;
+        EXPECT_EQ(bass->notes.empty(), pattern == 20 || pattern == 26) << pattern;
     }
 }
 

@@ -205,20 +205,20 @@ TEST(DrumsTest, EveryNumberArrangesWithSound) {
         listed.push_back(number);
         EXPECT_FALSE(line.empty()) << number;
     }
-    std::vector<int> numbers(39);
+    std::vector<int> numbers(55);
     std::iota(numbers.begin(), numbers.end(), 1);
     EXPECT_EQ(listed, numbers);
-    for (int pattern = 1; pattern <= 40; ++pattern) {
+    for (int pattern = 1; pattern <= 56; ++pattern) {
         ArrangementJob job = JobFor(MakeSong({.measures = 4}), 0, 1);
         job.overrides.drums = pattern;
         CListSink sink;
         const ReadBack read = ReadArrangement(ArrangeBytes(job, 5, sink));
         const ReadTrack* drums = read.Channel(9);
         ASSERT_NE(drums, nullptr) << pattern;
-        EXPECT_EQ(sink.Has(kUnknownDrumPattern), pattern == 40) << pattern;
+        EXPECT_EQ(sink.Has(kUnknownDrumPattern), pattern == 56) << pattern;
         EXPECT_FALSE(sink.Has(kUnknownDrumCode)) << pattern;
         // The style has no drum grid, so the grid pattern stays silent here.
-        EXPECT_EQ(drums->notes.empty(), pattern == 28 || pattern == 40) << pattern;
+        EXPECT_EQ(drums->notes.empty(), pattern == 28 || pattern == 56) << pattern;
     }
 }
 

@@ -220,7 +220,8 @@ const GenreRow kRows[] = {
 };
 
 // Drum patterns with a variant of their own for the triplet feel (or the style's grid).
-const std::set<int> kTripletDrumPatterns = {1, 3, 11, 12, 14, 17, 19, 20, 24, 25, 26, 28, 31, 32, 33, 34, 35, 36};
+const std::set<int> kTripletDrumPatterns = {1,  3,  11, 12, 14, 17, 19, 20, 24, 25, 26, 28, 31, 32,
+                                            33, 34, 35, 36, 40, 41, 42, 44, 45, 46, 48, 51, 52, 53, 55};
 constexpr int kMelodicChannels[] = {1, 2, 3, 4, 5, 7};
 
 const GenreRule& RuleOf(Genre genre) {
@@ -298,7 +299,7 @@ TEST_F(GenreTable, NamesThatPromiseAMeterOrASoundKeepIt) {
             }
             if (name.find("Bossanova") != std::string::npos) {
                 EXPECT_EQ(style.instrument[3], 24) << "nylon guitar comping";
-                EXPECT_EQ(style.drumPattern, 17);
+                EXPECT_EQ(style.drumPattern, 49) << "the bossa nova groove";
             }
             if (name.find("Blues") != std::string::npos) {
                 EXPECT_EQ(style.rhythmFeel, 3);

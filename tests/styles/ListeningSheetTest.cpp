@@ -46,6 +46,19 @@ TEST(ListeningSheet, ListsEveryStyleWithTempoMeterInstrumentsAndDrums) {
     EXPECT_NE(BlockOf(sheet, "/ Latin Rock").find("solo: random"), std::string::npos) << "group codes are named";
 }
 
+TEST(ListeningSheet, TheSheetGivesEveryStyleItsGrooveOnOneLine) {
+    int code = -1;
+    const std::string sheet = RunTool("styles --sheet", code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(CountOf(sheet, "\n"), 156);
+    EXPECT_EQ(CountOf(sheet, "; backbeat "), 156) << "every style has its row of the genre table";
+    const size_t trance = sheet.find("8-4 Trance");
+    ASSERT_NE(trance, std::string::npos);
+    const std::string line = sheet.substr(trance, sheet.find('\n', trance) - trance);
+    EXPECT_NE(line.find("kick 1 2 3 4"), std::string::npos) << line;
+    EXPECT_NE(line.find("drums 42: four on the floor"), std::string::npos) << line;
+}
+
 TEST(ListeningSheet, ArrangesOneSongInEveryStyleIntoItsOwnFile) {
     CTemporaryFolder folder;
     CSongData song = MakeSong({.measures = 16});

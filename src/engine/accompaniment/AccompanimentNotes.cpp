@@ -64,6 +64,8 @@ constexpr PatternNote kNotes[] = {
     {59, "a syncopated eighth-note line"},
     {60, "stride of low root and fifth with chords between"},
     {61, "voiced chords from a table held one or two quarters"},
+    {62, "jazz comping: shells of third and seventh on a Charleston figure and its answer"},
+    {63, "the after-beat chord: on two and three in three-four, on two and four in four-four"},
 };
 
 }  // namespace

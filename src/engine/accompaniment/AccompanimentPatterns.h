@@ -67,5 +67,7 @@ void PlayAccompaniment58(PatternContext& context);
 void PlayAccompaniment59(PatternContext& context);
 void PlayAccompaniment60(PatternContext& context);
 void PlayAccompaniment61(PatternContext& context);
+void PlayAccompaniment62(PatternContext& context);
+void PlayAccompaniment63(PatternContext& context);
 
 }  // namespace tonkura

@@ -65,6 +65,8 @@ constexpr PatternEntry kPatterns[] = {
     {59, PlayAccompaniment59},
     {60, PlayAccompaniment60},
     {61, PlayAccompaniment61},
+    {62, PlayAccompaniment62},
+    {63, PlayAccompaniment63},
 };
 
 }  // namespace

@@ -41,6 +41,8 @@ void PlayBass20(PatternContext& context);  // the style's own bass grid
 void PlayBass21(PatternContext& context);  // two-note ostinato on A and G
 void PlayBass22(PatternContext& context);  // syncopated riff drawn over the weights
 void PlayBass23(PatternContext& context);  // eighths alternating bass, fifth and octave
+void PlayBass24(PatternContext& context);  // walking quarters with approach notes
+void PlayBass25(PatternContext& context);  // two-beat and waltz bass, root and fifth
 
 // The chord's tones in the bass register (two octaves down); 0 when the chord lacks one.
 [[nodiscard]] inline int BassRoot(const ChordSpan& span) { return span.root == 0 ? 0 : span.root - 24; }

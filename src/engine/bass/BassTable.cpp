@@ -28,6 +28,8 @@ constexpr PatternEntry kPatterns[] = {
     {21, PlayBass21},
     {22, PlayBass22},
     {23, PlayBass23},
+    {24, PlayBass24},
+    {25, PlayBass25},
 };
 
 // What each pattern plays, a line each (for listings).
@@ -55,6 +57,8 @@ constexpr std::pair<int, std::string_view> kLines[] = {
     {21, "an ostinato on A and G, half or quarter notes, whatever the chords"},
     {22, "a syncopated riff drawn each half measure over the chord's weights"},
     {23, "eighths alternating bass note and octave with the fifth on the third eighth"},
+    {24, "walking bass: quarter notes, the root on the chord's first beat, chord tones after it, an approach into the next root"},
+    {25, "two-beat and waltz bass: the root on one (and three in four-four), the fifth below on a held chord's next strong beat"},
 };
 
 }  // namespace

@@ -55,6 +55,9 @@ void PlayDrum36(PatternContext& context);
 void PlayDrum37(PatternContext& context);
 void PlayDrum38(PatternContext& context);
 void PlayDrum39(PatternContext& context);
+// 40 and on: the grooves written as charts (Grooves.h).
+template <int Number>
+void PlayGrooveNumber(PatternContext& context);
 
 // The notes of the style's drum sound set (the channel-9 instrument: 1..4).
 struct DrumKit {

@@ -1,5 +1,10 @@
 #include "engine/drums/DrumPatterns.h"
 
+#include <iterator>
+#include <vector>
+
+#include "engine/drums/Grooves.h"
+
 namespace tonkura {
 namespace {
 
@@ -44,6 +49,22 @@ constexpr PatternEntry kPatterns[] = {
     {37, PlayDrum37},
     {38, PlayDrum38},
     {39, PlayDrum39},
+    {40, PlayGrooveNumber<40>},
+    {41, PlayGrooveNumber<41>},
+    {42, PlayGrooveNumber<42>},
+    {43, PlayGrooveNumber<43>},
+    {44, PlayGrooveNumber<44>},
+    {45, PlayGrooveNumber<45>},
+    {46, PlayGrooveNumber<46>},
+    {47, PlayGrooveNumber<47>},
+    {48, PlayGrooveNumber<48>},
+    {49, PlayGrooveNumber<49>},
+    {50, PlayGrooveNumber<50>},
+    {51, PlayGrooveNumber<51>},
+    {52, PlayGrooveNumber<52>},
+    {53, PlayGrooveNumber<53>},
+    {54, PlayGrooveNumber<54>},
+    {55, PlayGrooveNumber<55>},
 };
 
 // What each pattern plays, a line each (for listings).
@@ -92,6 +113,14 @@ constexpr std::pair<int, std::string_view> kLines[] = {
 }  // namespace
 
 std::span<const PatternEntry> DrumPatterns() { return kPatterns; }
-std::span<const std::pair<int, std::string_view>> DrumPatternLines() { return kLines; }
+std::span<const std::pair<int, std::string_view>> DrumPatternLines() {
+    // The grooves' lines live beside their charts.
+    static const std::vector<std::pair<int, std::string_view>> lines = [] {
+        std::vector<std::pair<int, std::string_view>> all(std::begin(kLines), std::end(kLines));
+        for (const Groove& groove : DrumGrooves()) all.emplace_back(groove.number, groove.line);
+        return all;
+    }();
+    return lines;
+}
 
 }  // namespace tonkura

@@ -7,6 +7,7 @@
 #include "engine/expression/Humanise.h"
 #include "engine/expression/MelodyLeads.h"
 #include "engine/expression/OnTheGrid.h"
+#include "engine/expression/Phrases.h"
 #include "engine/expression/Registers.h"
 
 namespace tonkura {
@@ -20,6 +21,7 @@ constexpr Pass kPasses[] = {
     ApplyFollowChords,
     ApplyRegisters,
     ApplyOnTheGrid,
+    ApplyPhrases,
     ApplyEnding,
     ApplyDynamics,
     ApplyMelodyLeads,

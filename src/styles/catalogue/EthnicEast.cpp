@@ -122,7 +122,7 @@ const StyleRow kRows[] = {
     {.slot = 8, .englishName = "China Town", .japaneseName = "中華街", .description = "中華街風の伴奏で演奏します。",
      .microsecondsPerQuarter = 500000, .timeClass = 0, .rhythmFeel = 0, .keyMode = 1, .targetMeasures = 40,
      .instrument = {{{1, 110}, {2, 33}, {3, 107}, {7, 15}, {9, 1}, {15, 75}}},
-     .accompanimentPattern = 47, .secondAccompanimentPattern = 15, .harmonyType = 3, .bassPattern = 13, .drumPattern = 1,
+     .accompanimentPattern = 47, .secondAccompanimentPattern = 15, .harmonyType = 3, .bassPattern = 13, .drumPattern = 41,
      .part = {{{.channel = 1, .consonance = 9, .rhythmType = 1, .restMode = 0, .highestNote = 84, .lowestNote = 60, .pitchAlgorithm = 5}}},
      .mixer = {{{.channel = 1, .volume = 110, .chorus = 40, .reverb = 80},
                 {.channel = 2, .volume = 95, .chorus = 20, .reverb = 50},

@@ -81,7 +81,7 @@ const StyleRow kRows[] = {
      .microsecondsPerQuarter = 500000, .timeClass = 0, .rhythmFeel = 3, .keyMode = 1, .targetMeasures = 20,
      .files = KnowledgeFiles::Second,
      .instrument = {{{1, 12}, {2, 32}, {3, 13}, {7, 45}, {9, 1}, {15, 9}}},
-     .accompanimentPattern = 47, .secondAccompanimentPattern = 55, .harmonyType = 4, .bassPattern = 23, .drumPattern = 1,
+     .accompanimentPattern = 47, .secondAccompanimentPattern = 55, .harmonyType = 4, .bassPattern = 23, .drumPattern = 40,
      .part = {{{.channel = 1, .consonance = 9, .rhythmType = 1, .restMode = 1, .highestNote = 88, .lowestNote = 64, .pitchAlgorithm = 1}}},
      .mixer = {{{.channel = 1, .volume = 110, .chorus = 20, .reverb = 60},
                 {.channel = 2, .volume = 95, .chorus = 10, .reverb = 40},
