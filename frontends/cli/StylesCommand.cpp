@@ -5,7 +5,9 @@
 
 #include "cli/CliCommon.h"
 #include "engine/TrackSetup.h"
+#include "common/Files.h"
 #include "styles/CStyleCatalogue.h"
+#include "styles/StyleFile.h"
 #include "styles/StyleNames.h"
 
 namespace tonkura::cli {
@@ -93,6 +95,28 @@ void PrintStyle(int category, int slot, const StyleParams& style) {
     std::printf("\n");
 }
 
+// Writes the catalogue's tables as style files, one a category: how data/styles is made
+// from the tables (`tonkura styles --write-toml data/styles`).
+int WriteStyleFiles(const std::string& folder) {
+    for (int c = 0; c < kStyleCategoryCount; ++c) {
+        std::vector<StyleParams> records;
+        std::vector<int> slots;
+        for (const StyleRow& row : CategoryRows(c)) {
+            CRandom random(1);
+            records.push_back(CStyleCatalogue::BuildSlot(c, row.slot, random));
+            slots.push_back(row.slot);
+        }
+        std::vector<StyleToWrite> styles;
+        for (size_t i = 0; i < records.size(); ++i) styles.push_back({slots[i], &records[i]});
+        const std::string text = WriteStyleText(c, {}, styles);
+        const std::string path = JoinPath(folder, CategoryFileName(c));
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
+        Status written = WriteFileAtomically(path, bytes);
+        if (!written) return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int StylesCommand(const Arguments& arguments) {
@@ -100,6 +124,9 @@ int StylesCommand(const Arguments& arguments) {
                  "tonkura styles");
     std::optional<int> category;
     app.add_option("--category", category, "only this category 0..8")->check(CLI::Range(0, kStyleCategoryCount - 1));
+    std::string writeFolder;
+    app.add_option("--write-toml", writeFolder, "write the built-in tables as style files into this folder")
+        ->group("");
     try {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
@@ -107,6 +134,7 @@ int StylesCommand(const Arguments& arguments) {
         const int code = app.exit(error);
         return code == 0 ? 0 : 2;
     }
+    if (!writeFolder.empty()) return WriteStyleFiles(writeFolder);
     CRandom random(1);
     CStyleCatalogue catalogue;
     catalogue.Build(random);
