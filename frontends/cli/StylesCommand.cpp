@@ -8,6 +8,7 @@
 #include "common/Files.h"
 #include "styles/CStyleCatalogue.h"
 #include "styles/StyleFile.h"
+#include "styles/StyleLibrary.h"
 #include "styles/StyleNames.h"
 
 namespace tonkura::cli {
@@ -117,6 +118,16 @@ int WriteStyleFiles(const std::string& folder) {
     return 0;
 }
 
+// Reads one style file as the program would and says what is wrong with it, one line a
+// problem; the exit status is 0 only for a file the program takes whole.
+int CheckStyleFile(const std::string& path) {
+    const StyleFileContents contents = ReadStyleFile(path);
+    for (const Report& problem : contents.problems) std::printf("%s\n", problem.Line().c_str());
+    if (!contents.problems.empty()) return 1;
+    std::printf("%s: %zu styles\n", FileNameOfPath(path).c_str(), contents.styles.size());
+    return 0;
+}
+
 }  // namespace
 
 int StylesCommand(const Arguments& arguments) {
@@ -127,6 +138,8 @@ int StylesCommand(const Arguments& arguments) {
     std::string writeFolder;
     app.add_option("--write-toml", writeFolder, "write the built-in tables as style files into this folder")
         ->group("");
+    std::string checkFile;
+    app.add_option("--check", checkFile, "check one style file and list what is wrong with it");
     try {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
@@ -135,6 +148,7 @@ int StylesCommand(const Arguments& arguments) {
         return code == 0 ? 0 : 2;
     }
     if (!writeFolder.empty()) return WriteStyleFiles(writeFolder);
+    if (!checkFile.empty()) return CheckStyleFile(checkFile);
     CRandom random(1);
     CStyleCatalogue catalogue;
     catalogue.Build(random);
@@ -145,6 +159,18 @@ int StylesCommand(const Arguments& arguments) {
             const StyleParams& style = catalogue.Record(c, slot);
             if (style.japaneseName.empty()) continue;
             PrintStyle(c, slot, style);
+        }
+    }
+    // The user's own categories follow the shipped ones, numbered on from them.
+    const auto library = InstalledStyleLibrary();
+    if (!library || category) return 0;
+    for (size_t i = 0; i < library->userCategories().size(); ++i) {
+        const UserStyleCategory& user = library->userCategories()[i];
+        const int c = kStyleCategoryCount + static_cast<int>(i);
+        std::printf("category %d  %s (%s)\n", c, user.name.c_str(), user.file.c_str());
+        for (const StyleDefinition& definition : user.styles) {
+            CRandom userRandom(1);
+            PrintStyle(c, definition.slot, CStyleCatalogue::BuildSlot(c, definition.slot, userRandom));
         }
     }
     return 0;

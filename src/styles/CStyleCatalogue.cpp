@@ -1,6 +1,7 @@
 #include "styles/CStyleCatalogue.h"
 
 #include "styles/DrawFigure.h"
+#include "styles/StyleLibrary.h"
 
 namespace tonkura {
 namespace {
@@ -86,6 +87,10 @@ void FinishStyle(StyleParams& style) {
 CStyleCatalogue::CStyleCatalogue() : records_(kCatalogueSize) {}
 
 StyleParams CStyleCatalogue::BuildSlot(int category, int slot, CRandom& random) {
+    // The styles read from files come first; the tables serve until the program installs them.
+    if (const auto library = InstalledStyleLibrary()) {
+        if (const StyleDefinition* definition = library->Find(category, slot)) return BuildDefinition(*definition, random);
+    }
     StyleParams style;
     ApplyStyleDefaults(style, random);
     if (const StyleRow* row = FindRow(category, slot)) ApplyStyleRow(*row, style);
@@ -122,7 +127,14 @@ StyleParams CStyleCatalogue::BuildRecord(int category, int slot, CRandom& random
         if (index == wanted) {
             if (index == 0) {
                 chosen = defaults;
-                if (const StyleRow* row = FindRow(0, 0)) ApplyStyleRow(*row, chosen);
+                const auto library = InstalledStyleLibrary();
+                const StyleDefinition* definition = library ? library->Find(0, 0) : nullptr;
+                if (definition != nullptr) {
+                    chosen = definition->record;
+                    if (!definition->fixedFigure) chosen.patternData = defaults.patternData;
+                } else if (const StyleRow* row = FindRow(0, 0)) {
+                    ApplyStyleRow(*row, chosen);
+                }
             } else {
                 chosen = BuildSlot(category, slot, random);
             }
