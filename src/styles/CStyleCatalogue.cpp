@@ -106,8 +106,16 @@ void CStyleCatalogue::Build(CRandom& random) {
     }
 }
 
+bool CStyleCatalogue::ValidSlot(int category, int slot) {
+    if (slot < 0 || slot >= kStyleSlotCount || category < 0) return false;
+    if (category < kStyleCategoryCount) return true;
+    const auto library = InstalledStyleLibrary();
+    return library && library->Find(category, slot) != nullptr;
+}
+
 const StyleParams& CStyleCatalogue::Record(int category, int slot) const {
-    if (!ValidSlot(category, slot)) return records_[1];
+    // The table holds the shipped categories only.
+    if (!ValidSlot(category, slot) || category >= kStyleCategoryCount) return records_[1];
     return records_[static_cast<size_t>(category * kStyleSlotCount + slot)];
 }
 
@@ -120,6 +128,11 @@ StyleParams CStyleCatalogue::BuildRecord(int category, int slot, CRandom& random
     // drawing it alone spends the generator exactly as building that slot would.
     StyleParams defaults;
     ApplyStyleDefaults(defaults, random);  // slot 0 of category 0
+    if (category >= kStyleCategoryCount) {
+        // A user's style is built after the whole shipped catalogue.
+        for (int index = 1; index < kCatalogueSize; ++index) (void)DrawFigure(defaults, random);
+        return BuildSlot(category, slot, random);
+    }
     const int wanted = category * kStyleSlotCount + slot;
     StyleParams chosen;
     for (int index = 0; index < kCatalogueSize; ++index) {
