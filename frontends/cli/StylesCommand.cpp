@@ -99,6 +99,8 @@ void PrintStyle(int category, int slot, const StyleParams& style) {
 // Writes the catalogue's tables as style files, one a category: how data/styles is made
 // from the tables (`tonkura styles --write-toml data/styles`).
 int WriteStyleFiles(const std::string& folder) {
+    // From the tables alone, not from the files installed at start-up.
+    InstallStyleLibrary(nullptr);
     for (int c = 0; c < kStyleCategoryCount; ++c) {
         std::vector<StyleParams> records;
         std::vector<int> slots;
