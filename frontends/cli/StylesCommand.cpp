@@ -136,7 +136,8 @@ int StylesCommand(const Arguments& arguments) {
     CLI::App app("Lists every style of the catalogue: category, slot, names, tempo, meter, instruments, drums.",
                  "tonkura styles");
     std::optional<int> category;
-    app.add_option("--category", category, "only this category 0..8")->check(CLI::Range(0, kStyleCategoryCount - 1));
+    app.add_option("--category", category, "only this category: 0..8, then the user's own from 9")
+        ->check(CLI::NonNegativeNumber);
     std::string writeFolder;
     app.add_option("--write-toml", writeFolder, "write the built-in tables as style files into this folder")
         ->group("");
@@ -165,10 +166,11 @@ int StylesCommand(const Arguments& arguments) {
     }
     // The user's own categories follow the shipped ones, numbered on from them.
     const auto library = InstalledStyleLibrary();
-    if (!library || category) return 0;
+    if (!library) return 0;
     for (size_t i = 0; i < library->userCategories().size(); ++i) {
         const UserStyleCategory& user = library->userCategories()[i];
         const int c = kStyleCategoryCount + static_cast<int>(i);
+        if (category && *category != c) continue;
         std::printf("category %d  %s (%s)\n", c, user.name.c_str(), user.file.c_str());
         for (const StyleDefinition& definition : user.styles) {
             CRandom userRandom(1);
