@@ -374,11 +374,74 @@ bool Derived(const StyleField& field, const StyleParams& style, int slot, int ch
     return slot != 0 && channel == 4 && style.partASource == 6 && IsPartRecordField(field);
 }
 
+// Where the text is not UTF-8, or holds a character past ASCII outside a string or a
+// comment, the line it is on; 0 when neither. The parser's whitespace test is undefined for
+// many such characters, so they never reach it; names and values never need them.
+int FirstUnsafeLine(std::string_view text) {
+    enum class State { Plain, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+    State state = State::Plain;
+    int line = 1;
+    size_t i = 0;
+    const auto at = [&](std::string_view mark) { return text.substr(i, mark.size()) == mark; };
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) {
+            // One whole UTF-8 sequence: a lead byte and its continuation bytes, shortest form.
+            const size_t length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte <= 0xDF ? 2 : 0;
+            if (length == 0 || byte > 0xF4 || i + length > text.size() || state == State::Plain) return line;
+            uint32_t code = byte & (0xFFu >> (length + 1));
+            for (size_t k = 1; k < length; ++k) {
+                const auto next = static_cast<unsigned char>(text[i + k]);
+                if ((next & 0xC0) != 0x80) return line;
+                code = (code << 6) | (next & 0x3Fu);
+            }
+            const uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+            if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return line;
+            i += length;
+            continue;
+        }
+        const char ch = text[i];
+        if (ch == '\n') ++line;
+        switch (state) {
+            case State::Plain:
+                if (ch == '#') state = State::Comment;
+                else if (at("\"\"\"")) { state = State::MultiBasic; i += 2; }
+                else if (at("'''")) { state = State::MultiLiteral; i += 2; }
+                else if (ch == '"') state = State::Basic;
+                else if (ch == '\'') state = State::Literal;
+                break;
+            case State::Comment:
+                if (ch == '\n') state = State::Plain;
+                break;
+            case State::Basic:
+                if (ch == '\\' && i + 1 < text.size() && text[i + 1] != '\n') ++i;
+                else if (ch == '"' || ch == '\n') state = State::Plain;
+                break;
+            case State::Literal:
+                if (ch == '\'' || ch == '\n') state = State::Plain;
+                break;
+            case State::MultiBasic:
+                if (ch == '\\' && i + 1 < text.size() && text[i + 1] != '\n') ++i;
+                else if (at("\"\"\"")) { state = State::Plain; i += 2; }
+                break;
+            case State::MultiLiteral:
+                if (at("'''")) { state = State::Plain; i += 2; }
+                break;
+        }
+        ++i;
+    }
+    return 0;
+}
+
 }  // namespace
 
 StyleFileContents ReadStyleText(std::string_view text, std::string_view fileName) {
     StyleFileContents contents;
     CProblems fileProblems(fileName, contents.problems);
+    if (const int line = FirstUnsafeLine(text); line > 0) {
+        fileProblems.Add(kSyntax, line, {}, "UTF-8 でない文字か、文字列とコメントの外に ASCII 以外の文字があります。");
+        return contents;
+    }
     toml::parse_result parsed = toml::parse(text, fileName);
     if (!parsed) {
         const toml::parse_error& error = parsed.error();

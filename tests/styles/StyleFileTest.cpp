@@ -175,6 +175,10 @@ TEST(StyleFileTest, WholeFileFaultsGiveNoStyleAndOneReport) {
     const Case cases[] = {
         {"not TOML", "category = 1\n[[style]\nslot = 1\n", kSyntax, 2},
         {"no category", "[[style]]\nslot = 1\n", kBadCategory, 1},
+        // The parser's whitespace test is undefined past ASCII: such characters stay in strings.
+        {"character past ASCII after a value", "category_name = \"わたし\" # 名前\n[[style]]\nslot = 1\u00e9\n",
+         kSyntax, 3},
+        {"not UTF-8", "category_name = \"\xff\"\n", kSyntax, 1},
         {"category past the table", "category = 9\n[[style]]\nslot = 1\n", kOutOfRange, 1},
         {"no styles", "category_name = \"mine\"\n", kWrongType, 1},
         {"too many styles", [] {
