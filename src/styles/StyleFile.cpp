@@ -374,29 +374,49 @@ bool Derived(const StyleField& field, const StyleParams& style, int slot, int ch
     return slot != 0 && channel == 4 && style.partASource == 6 && IsPartRecordField(field);
 }
 
-// Where the text is not UTF-8, or holds a character past ASCII outside a string or a
-// comment, the line it is on; 0 when neither. The parser's whitespace test is undefined for
-// many such characters, so they never reach it; names and values never need them.
-int FirstUnsafeLine(std::string_view text) {
+// The text as the parser gets it: ASCII only, on the same lines. The parser's whitespace
+// test is undefined for many characters past ASCII, so none reaches it: inside strings they
+// become \u escapes (literal strings become basic ones), inside comments '?'. Elsewhere they
+// have no place; then, or where the text is not UTF-8, the line they are on.
+struct AsciiText {
+    std::string text;
+    int badLine = 0;
+};
+
+AsciiText ToAscii(std::string_view text) {
     enum class State { Plain, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+    AsciiText out;
+    out.text.reserve(text.size() + text.size() / 4);
     State state = State::Plain;
     int line = 1;
     size_t i = 0;
     const auto at = [&](std::string_view mark) { return text.substr(i, mark.size()) == mark; };
+    const auto fail = [&] {
+        out.badLine = line;
+        return out;
+    };
     while (i < text.size()) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x80) {
             // One whole UTF-8 sequence: a lead byte and its continuation bytes, shortest form.
-            const size_t length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte <= 0xDF ? 2 : 0;
-            if (length == 0 || byte > 0xF4 || i + length > text.size() || state == State::Plain) return line;
+            const size_t length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 && byte < 0xF0 ? 3
+                                  : byte >= 0xC2 && byte <= 0xDF ? 2 : 0;
+            if (length == 0 || i + length > text.size() || state == State::Plain) return fail();
             uint32_t code = byte & (0xFFu >> (length + 1));
             for (size_t k = 1; k < length; ++k) {
                 const auto next = static_cast<unsigned char>(text[i + k]);
-                if ((next & 0xC0) != 0x80) return line;
+                if ((next & 0xC0) != 0x80) return fail();
                 code = (code << 6) | (next & 0x3Fu);
             }
             const uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-            if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return line;
+            if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return fail();
+            if (state == State::Comment) {
+                out.text += '?';
+            } else {
+                char escaped[12];
+                std::snprintf(escaped, sizeof escaped, code > 0xFFFF ? "\\U%08X" : "\\u%04X", code);
+                out.text += escaped;
+            }
             i += length;
             continue;
         }
@@ -404,33 +424,63 @@ int FirstUnsafeLine(std::string_view text) {
         if (ch == '\n') ++line;
         switch (state) {
             case State::Plain:
-                if (ch == '#') state = State::Comment;
-                else if (at("\"\"\"")) { state = State::MultiBasic; i += 2; }
-                else if (at("'''")) { state = State::MultiLiteral; i += 2; }
-                else if (ch == '"') state = State::Basic;
-                else if (ch == '\'') state = State::Literal;
+                if (ch == '#') {
+                    state = State::Comment;
+                } else if (at("\"\"\"") || at("'''")) {
+                    state = ch == '"' ? State::MultiBasic : State::MultiLiteral;
+                    out.text += "\"\"\"";
+                    i += 3;
+                    continue;
+                } else if (ch == '"' || ch == '\'') {
+                    state = ch == '"' ? State::Basic : State::Literal;
+                    out.text += '"';
+                    ++i;
+                    continue;
+                }
                 break;
             case State::Comment:
                 if (ch == '\n') state = State::Plain;
                 break;
             case State::Basic:
-                if (ch == '\\' && i + 1 < text.size() && text[i + 1] != '\n') ++i;
-                else if (ch == '"' || ch == '\n') state = State::Plain;
+            case State::MultiBasic:
+                if (ch == '\\' && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0x80) {
+                    out.text += text.substr(i, 2);
+                    if (text[i + 1] == '\n') ++line;
+                    i += 2;
+                    continue;
+                }
+                if (state == State::Basic ? (ch == '"' || ch == '\n') : at("\"\"\"")) {
+                    if (state == State::MultiBasic) {
+                        out.text += "\"\"\"";
+                        i += 3;
+                        state = State::Plain;
+                        continue;
+                    }
+                    state = State::Plain;
+                }
                 break;
             case State::Literal:
-                if (ch == '\'' || ch == '\n') state = State::Plain;
-                break;
-            case State::MultiBasic:
-                if (ch == '\\' && i + 1 < text.size() && text[i + 1] != '\n') ++i;
-                else if (at("\"\"\"")) { state = State::Plain; i += 2; }
-                break;
             case State::MultiLiteral:
-                if (at("'''")) { state = State::Plain; i += 2; }
+                if (state == State::Literal ? (ch == '\'' || ch == '\n') : at("'''")) {
+                    if (state == State::MultiLiteral) {
+                        out.text += "\"\"\"";
+                        i += 3;
+                        state = State::Plain;
+                        continue;
+                    }
+                    out.text += ch == '\'' ? '"' : ch;
+                    ++i;
+                    state = State::Plain;
+                    continue;
+                }
+                // A literal string's text, spelled as a basic string's.
+                if (ch == '\\' || ch == '"') out.text += '\\';
                 break;
         }
+        out.text += ch;
         ++i;
     }
-    return 0;
+    return out;
 }
 
 }  // namespace
@@ -438,11 +488,12 @@ int FirstUnsafeLine(std::string_view text) {
 StyleFileContents ReadStyleText(std::string_view text, std::string_view fileName) {
     StyleFileContents contents;
     CProblems fileProblems(fileName, contents.problems);
-    if (const int line = FirstUnsafeLine(text); line > 0) {
-        fileProblems.Add(kSyntax, line, {}, "UTF-8 でない文字か、文字列とコメントの外に ASCII 以外の文字があります。");
+    const AsciiText ascii = ToAscii(text);
+    if (ascii.badLine > 0) {
+        fileProblems.Add(kSyntax, ascii.badLine, {}, "UTF-8 でない文字か、文字列とコメントの外に ASCII 以外の文字があります。");
         return contents;
     }
-    toml::parse_result parsed = toml::parse(text, fileName);
+    toml::parse_result parsed = toml::parse(ascii.text, fileName);
     if (!parsed) {
         const toml::parse_error& error = parsed.error();
         fileProblems.Add(kSyntax, static_cast<int>(error.source().begin.line), {}, std::string(error.description()));

@@ -198,6 +198,23 @@ TEST(StyleFileTest, WholeFileFaultsGiveNoStyleAndOneReport) {
     }
 }
 
+// Texts of every TOML spelling keep their characters, whatever the parser is shown of them.
+TEST(StyleFileTest, TextsKeepTheirCharacters) {
+    const StyleFileContents contents = ReadStyleText(
+        "category_name = 'わたしの \\ \"棚\"'  # 名前 ﾒﾓ\n"
+        "[[style]]\nslot = 1\n"
+        "english_name = \"\\u00e9t\u00e9 \\\"\U0001F3B5\\\"\"\n"
+        "japanese_name = '''\nｼﾞｬｽﾞ\\n'''\n"
+        "description = \"\"\"\nﾌｭｰｼﾞｮﾝ風\\\n  の伴奏\"\"\"\n",
+        "t.toml");
+    for (const Report& problem : contents.problems) ADD_FAILURE() << problem.Line();
+    EXPECT_EQ(contents.categoryName, "わたしの \\ \"棚\"");
+    ASSERT_EQ(contents.styles.size(), 1u);
+    EXPECT_EQ(contents.styles[0].record.englishName, "\u00e9t\u00e9 \"\U0001F3B5\"");
+    EXPECT_EQ(contents.styles[0].record.japaneseName, "ｼﾞｬｽﾞ\\n");
+    EXPECT_EQ(contents.styles[0].record.description, "ﾌｭｰｼﾞｮﾝ風の伴奏");
+}
+
 TEST(StyleFileTest, FilesPastTheBoundOrMissingAreRefused) {
     test::CTemporaryFolder folder;
     const std::string big = folder.File("big.toml");
