@@ -76,7 +76,7 @@ void BM_AllStylesReport(benchmark::State& bench) {
                 CQuietSink sink;
                 Result<Arrangement> arranged = Arrange(job, knowledge, 7, sink);
                 if (!arranged) continue;
-                Result<FileReport> report =
+                Result<ArrangementFileReport> report =
                     MeasureArrangement(song, arranged.value().fileBytes, {.renderer = &renderer, .partLevels = true});
                 if (report) ++measured;
             }

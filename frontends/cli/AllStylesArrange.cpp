@@ -116,7 +116,7 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
                 }
             }
             if (problem.empty() && report) {
-                Result<FileReport> measured = MeasureArrangement(
+                Result<ArrangementFileReport> measured = MeasureArrangement(
                     song, arranged.value().fileBytes, {.renderer = &renderer, .partLevels = true});
                 if (measured) {
                     reports[index] = ReportJson(measured.value(), job.name);

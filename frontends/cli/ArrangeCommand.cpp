@@ -178,7 +178,7 @@ int ArrangeCommand(const Arguments& arguments) {
     std::printf("seed %u\n", usedSeed);
     if (report) {
         CSynthRenderer renderer(kDefaultSoundfont, kReportSampleRate);
-        Result<FileReport> measured =
+        Result<ArrangementFileReport> measured =
             MeasureArrangement(song, arranged.value().fileBytes, {.renderer = &renderer, .partLevels = true});
         if (!measured) return Fail("cannot measure: " + measured.report().Line());
         std::printf("%s\n", ReportJson(measured.value()).c_str());

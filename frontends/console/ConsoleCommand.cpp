@@ -163,7 +163,7 @@ int ConsoleCommand(const std::string& programFolderOption, const std::string& mi
     const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
     frontend::CProgram program(frontend::ProgramSetup{programFolder, window, &speech, log.file, {},
                                                       [](std::function<void()> task) { task(); }, false,
-                                                      ShippedDataFolder(executable), songFile});
+                                                      ShippedDataFolder(executable), songFile, {}});
     CGuideDlg& guide = program.Guide();
     if (!program.Start(signals.ReadFd())) {
         program.Finish(ShutdownKind::Signal);

@@ -54,7 +54,7 @@ int RunWindow(int argc, char** argv, const std::string& programFolder, const std
     frontend::CProgram program(frontend::ProgramSetup{
         programFolder, window, nullptr, nullptr, WaitShowing,
         [&window](std::function<void()> task) { QMetaObject::invokeMethod(&window, std::move(task)); }, true,
-        shipped, songFile});
+        shipped, songFile, {}});
     CGuideDlg& guide = program.Guide();
     window.Attach(guide);
 

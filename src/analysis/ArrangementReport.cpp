@@ -187,7 +187,7 @@ std::vector<bool> SoundingFrames(const ArrangedFile& file, const std::function<b
 
 constexpr double kAudibleDbfs = -90.0;
 
-void MeasureLevels(const ArrangedFile& file, const ReportOptions& options, FileReport& report) {
+void MeasureLevels(const ArrangedFile& file, const ReportOptions& options, ArrangementFileReport& report) {
     IOfflineRenderer& renderer = *options.renderer;
     const auto isMelody = [](int channel) { return RoleOf(channel) == PartRole::Lead; };
     Result<OfflineAudio> melody = renderer.Render(file.OnlyChannels(isMelody));
@@ -253,7 +253,7 @@ LevelReport CompareLevels(const OfflineAudio& melody, const OfflineAudio& rest, 
     return level;
 }
 
-FileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file, const ReportOptions& options) {
+ArrangementFileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file, const ReportOptions& options) {
     const int division = file.division;
     const int64_t measureTicks = static_cast<int64_t>(song.beatsPerMeasure()) * division;
     const CChordTimeline chords(song, division);
@@ -344,7 +344,7 @@ FileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file, c
         }
     }
 
-    FileReport report;
+    ArrangementFileReport report;
     // Held notes: each written note of a beat or more sounds to its end, in the melody.
     const std::vector<WrittenNote> written = WrittenMelody(song, division);
     for (const WrittenNote& note : written) {
@@ -412,7 +412,7 @@ FileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file, c
     return report;
 }
 
-Result<FileReport> MeasureArrangement(const CSongData& song, std::span<const uint8_t> fileBytes,
+Result<ArrangementFileReport> MeasureArrangement(const CSongData& song, std::span<const uint8_t> fileBytes,
                                       const ReportOptions& options) {
     Result<ArrangedFile> file = ReadArrangedFile(fileBytes);
     if (!file) return file.status();
@@ -448,7 +448,7 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-std::string ReportJson(const FileReport& report, const std::string& style) {
+std::string ReportJson(const ArrangementFileReport& report, const std::string& style) {
     std::string out = "{";
     if (!style.empty()) out += "\"style\":" + Quoted(style) + ",";
     out += "\"accompanimentChordToneShare\":" + Number(report.accompanimentChordToneShare);

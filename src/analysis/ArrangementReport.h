@@ -49,7 +49,7 @@ struct LevelReport {
     int frames = 0;
 };
 
-struct FileReport {
+struct ArrangementFileReport {
     std::vector<PartReport> parts;
     // The file as a whole: the accompaniment's onsets and sounding time pooled.
     double accompanimentChordToneShare = 1.0;
@@ -74,9 +74,9 @@ struct ReportOptions {
 
 // Measures an arranged file against the song it was made from: the song gives the chord
 // of every beat, the key and the written melody. The file's first measure is the song's.
-[[nodiscard]] Result<FileReport> MeasureArrangement(const CSongData& song, std::span<const uint8_t> fileBytes,
+[[nodiscard]] Result<ArrangementFileReport> MeasureArrangement(const CSongData& song, std::span<const uint8_t> fileBytes,
                                                     const ReportOptions& options = {});
-[[nodiscard]] FileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file,
+[[nodiscard]] ArrangementFileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file,
                                             const ReportOptions& options = {});
 
 // Levels of the melody against the rest, from the two renders (frames of frameSeconds).
@@ -85,6 +85,6 @@ struct ReportOptions {
                                         const std::vector<bool>& melodyFrames, double frameSeconds);
 
 // The report as JSON text (one object; the style's name when given).
-[[nodiscard]] std::string ReportJson(const FileReport& report, const std::string& style = {});
+[[nodiscard]] std::string ReportJson(const ArrangementFileReport& report, const std::string& style = {});
 
 }  // namespace tonkura

@@ -73,14 +73,14 @@ CSongData SongOf(const std::string& measures, const std::string& key = "C") {
     return song ? song.value() : CSongData();
 }
 
-FileReport Measure(const CSongData& song, const std::vector<Note>& notes,
+ArrangementFileReport Measure(const CSongData& song, const std::vector<Note>& notes,
                    const std::vector<std::pair<int, int>>& programs = {}) {
-    Result<FileReport> report = MeasureArrangement(song, FileOf(notes, programs));
+    Result<ArrangementFileReport> report = MeasureArrangement(song, FileOf(notes, programs));
     EXPECT_TRUE(report);
-    return report ? report.value() : FileReport();
+    return report ? report.value() : ArrangementFileReport();
 }
 
-const PartReport& Part(const FileReport& report, int channel) {
+const PartReport& Part(const ArrangementFileReport& report, int channel) {
     static const PartReport none;
     for (const PartReport& part : report.parts) {
         if (part.channel == channel) return part;
@@ -91,7 +91,7 @@ const PartReport& Part(const FileReport& report, int channel) {
 
 TEST(ArrangementReportTest, OnsetsCountAsChordTonesOfTheChordOrOfOneStartingWithinTheNextEighth) {
     const CSongData song = SongOf("m C | r/8\nm F | r/8\n");
-    const FileReport report = Measure(song, {
+    const ArrangementFileReport report = Measure(song, {
                                                 {3, 64, 0, 48},     // E over C
                                                 {3, 69, 360, 24},   // A a sixteenth before F
                                                 {3, 69, 288, 48},   // A a beat before F: in the scale only
@@ -121,7 +121,7 @@ TEST(ArrangementReportTest, ClashesAreSemitonesBetweenPartsUnlessBothAreChordTon
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FileReport report = Measure(SongOf(std::string("m ") + c.chord + " | r/8\n"), c.notes);
+        const ArrangementFileReport report = Measure(SongOf(std::string("m ") + c.chord + " | r/8\n"), c.notes);
         EXPECT_NEAR(report.accompanimentClashShare, c.accompanimentClash, 1e-9);
         EXPECT_NEAR(report.melodyClashShare, c.melodyClash, 1e-9);
     }
@@ -130,7 +130,7 @@ TEST(ArrangementReportTest, ClashesAreSemitonesBetweenPartsUnlessBothAreChordTon
 TEST(ArrangementReportTest, CountsRangeGridLongNotesVelocitiesAndPatterns) {
     const CSongData song = SongOf("m C | r/8\nm C | r/8\nm C | r/8\nm C | r/8\n");
     const NoteRange trumpet = RangeOfProgram(56);
-    const FileReport report = Measure(song,
+    const ArrangementFileReport report = Measure(song,
                                       {
                                           {3, trumpet.lowest - 1, 0, 24, 70},   // too low
                                           {3, trumpet.lowest, 96, 24, 70},
@@ -175,7 +175,7 @@ TEST(ArrangementReportTest, HeldMelodyNotesSoundTheirWholeWrittenLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const FileReport report = Measure(song, c.melody);
+        const ArrangementFileReport report = Measure(song, c.melody);
         EXPECT_EQ(report.heldNotes, 2);
         EXPECT_EQ(report.heldCutShort, c.cut);
     }

@@ -68,11 +68,11 @@ std::vector<Chart> Charts() {
 
 struct Measured {
     std::string style;
-    FileReport report;
+    ArrangementFileReport report;
     int failed = 0;  // targets missed
 };
 
-int TargetsMissed(const FileReport& r, const Limits& limits) {
+int TargetsMissed(const ArrangementFileReport& r, const Limits& limits) {
     const double buried = r.level ? r.level->buriedShare : 0.0;
     return (r.accompanimentChordToneShare < limits.minAccompanimentChordTones) +
            (r.accompanimentClashShare > limits.maxAccompanimentClash) + (r.melodyClashShare > limits.maxMelodyClash) +
@@ -93,18 +93,18 @@ void PrintSummary(const std::string& chart, std::vector<Measured> all) {
     std::printf("%s: medians over %zu styles: accompaniment chord tones %.3f, scale %.3f, clash %.3f, melody clash %.3f, "
                 "out of range %.0f, off grid %.0f, long notes %.0f, held cut %.0f of %.0f, single-velocity parts %.2f, "
                 "melody over rest %.1f dB, buried %.2f\n",
-                chart.c_str(), all.size(), MedianOf(all, [](const FileReport& r) { return r.accompanimentChordToneShare; }),
-                MedianOf(all, [](const FileReport& r) { return r.accompanimentChordOrScaleShare; }),
-                MedianOf(all, [](const FileReport& r) { return r.accompanimentClashShare; }),
-                MedianOf(all, [](const FileReport& r) { return r.melodyClashShare; }),
-                MedianOf(all, [](const FileReport& r) { return double(r.outOfRange); }),
-                MedianOf(all, [](const FileReport& r) { return double(r.offGrid); }),
-                MedianOf(all, [](const FileReport& r) { return double(r.longNotes); }),
-                MedianOf(all, [](const FileReport& r) { return double(r.heldCutShort); }),
-                MedianOf(all, [](const FileReport& r) { return double(r.heldNotes); }),
-                MedianOf(all, [](const FileReport& r) { return r.singleVelocityAccompanimentShare; }),
-                MedianOf(all, [](const FileReport& r) { return r.level ? r.level->medianMelodyOverRestDb : 0.0; }),
-                MedianOf(all, [](const FileReport& r) { return r.level ? r.level->buriedShare : 0.0; }));
+                chart.c_str(), all.size(), MedianOf(all, [](const ArrangementFileReport& r) { return r.accompanimentChordToneShare; }),
+                MedianOf(all, [](const ArrangementFileReport& r) { return r.accompanimentChordOrScaleShare; }),
+                MedianOf(all, [](const ArrangementFileReport& r) { return r.accompanimentClashShare; }),
+                MedianOf(all, [](const ArrangementFileReport& r) { return r.melodyClashShare; }),
+                MedianOf(all, [](const ArrangementFileReport& r) { return double(r.outOfRange); }),
+                MedianOf(all, [](const ArrangementFileReport& r) { return double(r.offGrid); }),
+                MedianOf(all, [](const ArrangementFileReport& r) { return double(r.longNotes); }),
+                MedianOf(all, [](const ArrangementFileReport& r) { return double(r.heldCutShort); }),
+                MedianOf(all, [](const ArrangementFileReport& r) { return double(r.heldNotes); }),
+                MedianOf(all, [](const ArrangementFileReport& r) { return r.singleVelocityAccompanimentShare; }),
+                MedianOf(all, [](const ArrangementFileReport& r) { return r.level ? r.level->medianMelodyOverRestDb : 0.0; }),
+                MedianOf(all, [](const ArrangementFileReport& r) { return r.level ? r.level->buriedShare : 0.0; }));
     std::stable_sort(all.begin(), all.end(), [](const Measured& a, const Measured& b) {
         const double aBuried = a.report.level ? a.report.level->buriedShare : 0.0;
         const double bBuried = b.report.level ? b.report.level->buriedShare : 0.0;
@@ -137,10 +137,10 @@ TEST_P(ChartSweepTest, EveryStyleMeetsTheLimitsOnTheChart) {
             test::CListSink sink;
             Result<Arrangement> arranged = Arrange(job, test::SourceKnowledge(), kSeed, sink);
             ASSERT_TRUE(arranged) << record.englishName;
-            Result<FileReport> measured =
+            Result<ArrangementFileReport> measured =
                 MeasureArrangement(chart.song, arranged.value().fileBytes, {.renderer = &renderer});
             ASSERT_TRUE(measured) << record.englishName;
-            const FileReport& r = measured.value();
+            const ArrangementFileReport& r = measured.value();
             ASSERT_TRUE(r.level.has_value()) << record.englishName;
             SCOPED_TRACE(chart.name + " in " + record.englishName + ": " + ReportJson(r));
             EXPECT_GE(r.accompanimentChordToneShare, kLimits.minAccompanimentChordTones);

@@ -159,7 +159,7 @@ TEST_F(PlaybackTest, TheWholeSongIsArrangedPlayedAndEnds) {
     EXPECT_EQ(requests[0].job.tempo, 120);
     EXPECT_EQ(requests[0].job.melodyInstrument, 22);
     EXPECT_EQ(requests[0].outputPath, folder.File("temp.mid"));
-    EXPECT_TRUE(requests[0].expression);
+    EXPECT_TRUE(requests[0].job.expression.expression);
 }
 
 TEST_F(PlaybackTest, TheExpressionKeyIsSpokenAndReachesTheArrangement) {
@@ -172,7 +172,7 @@ TEST_F(PlaybackTest, TheExpressionKeyIsSpokenAndReachesTheArrangement) {
     EXPECT_EQ(Last(), "表情をオンにしました。");
     const std::vector<ArrangeRequest> requests = fakeArranger.Requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_FALSE(requests[0].expression);
+    EXPECT_FALSE(requests[0].job.expression.expression);
 }
 
 TEST_F(PlaybackTest, SpacePlaysTheMeasureAtThePosition) {

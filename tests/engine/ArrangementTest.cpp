@@ -7,6 +7,7 @@
 #include <stop_token>
 
 #include "EngineTestSupport.h"
+#include "engine/EngineErrors.h"
 #include "support/RecordingReportSink.h"
 #include "support/TemporaryFolder.h"
 
