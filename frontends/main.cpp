@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/CliCommon.h"
+#include "common/KnowledgeFolders.h"
 
 namespace tonkura::cli {
 void AddSongCommand(CLI::App& command, int& exitCode);
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     std::string songFile;
     app.add_option("SONG", songFile, "a song file (.mwd) to open at start-up");
 
+    tonkura::frontend::InstallStyles();
     int exitCode = 0;
     for (const Subcommand& subcommand : kSubcommands) {
         CLI::App* command = app.add_subcommand(subcommand.name, subcommand.summary);

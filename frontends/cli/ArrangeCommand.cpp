@@ -65,7 +65,7 @@ int ArrangeCommand(const Arguments& arguments) {
     app.add_flag("--list-patterns", listPatterns, "print every pattern number of each kind and what it plays");
     app.add_option("SONG", songPath, "song file (.mwd)");
     app.add_option("OUT", outputPath, "MIDI file to write");
-    app.add_option("--category", category, "style category 0..8")->check(CLI::Range(0, kStyleCategoryCount - 1));
+    app.add_option("--category", category, "style category 0..8, then the user's own from 9")->check(CLI::NonNegativeNumber);
     app.add_option("--style", style, "style slot 1..23 within the category")->check(CLI::Range(1, kStyleSlotCount - 1));
     app.add_option("--seed", seed, "seed of the arrangement (default: the clock)");
     app.add_option("--measure", measure, "arrange only this measure (from 1)")->check(CLI::PositiveNumber);
@@ -98,7 +98,8 @@ int ArrangeCommand(const Arguments& arguments) {
     }
     if (style && !category) category = 0;
     if (category && !style) style = 1;
-    if (category && StyleName(*category, *style).empty()) {
+    const bool shipped = category && *category < kStyleCategoryCount;
+    if (category && (shipped ? StyleName(*category, *style).empty() : !CStyleCatalogue::ValidSlot(*category, *style))) {
         return Fail("no style in category " + std::to_string(*category) + " slot " + std::to_string(*style));
     }
     if (!FileExists(songPath)) return Fail("cannot read " + songPath);

@@ -16,7 +16,10 @@
 #include "engine/bass/BassPatterns.h"
 #include "engine/drums/DrumPatterns.h"
 #include "engine/TrackSetup.h"
+#include "common/Files.h"
 #include "styles/CStyleCatalogue.h"
+#include "styles/StyleFile.h"
+#include "styles/StyleLibrary.h"
 #include "styles/StyleNames.h"
 
 namespace tonkura::cli {
@@ -156,13 +159,53 @@ void PrintSheetLine(int category, int slot, const StyleParams& style, const Genr
     std::printf("\n");
 }
 
+// Writes the catalogue's tables as style files, one a category: how data/styles is made
+// from the tables (`tonkura styles --write-toml data/styles`).
+int WriteStyleFiles(const std::string& folder) {
+    // From the tables alone, not from the files installed at start-up.
+    InstallStyleLibrary(nullptr);
+    for (int c = 0; c < kStyleCategoryCount; ++c) {
+        std::vector<StyleParams> records;
+        std::vector<int> slots;
+        for (const StyleRow& row : CategoryRows(c)) {
+            CRandom random(1);
+            records.push_back(CStyleCatalogue::BuildSlot(c, row.slot, random));
+            slots.push_back(row.slot);
+        }
+        std::vector<StyleToWrite> styles;
+        for (size_t i = 0; i < records.size(); ++i) styles.push_back({slots[i], &records[i]});
+        const std::string text = WriteStyleText(c, {}, styles);
+        const std::string path = JoinPath(folder, CategoryFileName(c));
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
+        Status written = WriteFileAtomically(path, bytes);
+        if (!written) return 1;
+    }
+    return 0;
+}
+
+// Reads one style file as the program would and says what is wrong with it, one line a
+// problem; the exit status is 0 only for a file the program takes whole.
+int CheckStyleFile(const std::string& path) {
+    const StyleFileContents contents = ReadStyleFile(path);
+    for (const Report& problem : contents.problems) std::printf("%s\n", problem.Line().c_str());
+    if (!contents.problems.empty()) return 1;
+    std::printf("%s: %zu styles\n", FileNameOfPath(path).c_str(), contents.styles.size());
+    return 0;
+}
+
 }  // namespace
 
 int StylesCommand(const Arguments& arguments) {
     CLI::App app("Lists every style of the catalogue: category, slot, names, tempo, meter, instruments, drums.",
                  "tonkura styles");
     std::optional<int> category;
-    app.add_option("--category", category, "only this category 0..8")->check(CLI::Range(0, kStyleCategoryCount - 1));
+    app.add_option("--category", category, "only this category: 0..8, then the user's own from 9")
+        ->check(CLI::NonNegativeNumber);
+    std::string writeFolder;
+    app.add_option("--write-toml", writeFolder, "write the built-in tables as style files into this folder")
+        ->group("");
+    std::string checkFile;
+    app.add_option("--check", checkFile, "check one style file and list what is wrong with it");
     bool sheet = false;
     app.add_flag("--sheet", sheet, "one line a style: its groove (data/styles/genres.tsv) and the patterns that play it");
     try {
@@ -172,6 +215,8 @@ int StylesCommand(const Arguments& arguments) {
         const int code = app.exit(error);
         return code == 0 ? 0 : 2;
     }
+    if (!writeFolder.empty()) return WriteStyleFiles(writeFolder);
+    if (!checkFile.empty()) return CheckStyleFile(checkFile);
     CRandom random(1);
     CStyleCatalogue catalogue;
     catalogue.Build(random);
@@ -193,6 +238,19 @@ int StylesCommand(const Arguments& arguments) {
             const StyleParams& style = catalogue.Record(c, slot);
             if (style.japaneseName.empty()) continue;
             PrintStyle(c, slot, style);
+        }
+    }
+    // The user's own categories follow the shipped ones, numbered on from them.
+    const auto library = InstalledStyleLibrary();
+    if (!library) return 0;
+    for (size_t i = 0; i < library->userCategories().size(); ++i) {
+        const UserStyleCategory& user = library->userCategories()[i];
+        const int c = kStyleCategoryCount + static_cast<int>(i);
+        if (category && *category != c) continue;
+        std::printf("category %d  %s (%s)\n", c, user.name.c_str(), user.file.c_str());
+        for (const StyleDefinition& definition : user.styles) {
+            CRandom userRandom(1);
+            PrintStyle(c, definition.slot, CStyleCatalogue::BuildSlot(c, definition.slot, userRandom));
         }
     }
     return 0;

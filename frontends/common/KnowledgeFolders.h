@@ -9,4 +9,13 @@ namespace tonkura::frontend {
 // beside the executable, then the data shipped with the program.
 [[nodiscard]] std::vector<std::string> KnowledgeFolders(const std::string& programFolder);
 
+// Where the shipped style files are looked for, in the same order without the program folder.
+[[nodiscard]] std::vector<std::string> ShippedStyleFolders();
+// The user's own style files: $XDG_DATA_HOME/tonkura/styles.
+[[nodiscard]] std::string UserStyleFolder();
+
+// Reads the shipped styles and the user's own and installs them for the catalogue, once, at
+// start-up; each problem met is reported once (a bad file stops nothing).
+void InstallStyles();
+
 }  // namespace tonkura::frontend

@@ -310,7 +310,7 @@ Result<Arrangement> Arrange(const ArrangementJob& job, const CKnowledgeBase& kno
     int category = job.category;
     int slot = job.style;
     if (!CStyleCatalogue::ValidSlot(category, slot)) {
-        reporter.Report(0);
+        reporter.Report(engine_error::kUnknownStyle);
         category = 0;
         slot = 1;
     }

@@ -36,6 +36,7 @@ inline constexpr uint32_t kScoopOnNonNote = 0xff0101b4;
 inline constexpr uint32_t kMarkersAtSameTime = 0xff0101cd;
 inline constexpr uint32_t kOrnamentLowNote = 0xff0101ce;
 inline constexpr uint32_t kMeterAndSteps = 0xff0101d4;
+inline constexpr uint32_t kUnknownStyle = 0xff0101e0;  // a category or slot outside the catalogue
 }  // namespace engine_error
 
 // The engine's message for a code; codes without one get the undefined-error message.

@@ -1,6 +1,7 @@
 #include "styles/CStyleCatalogue.h"
 
 #include "styles/DrawFigure.h"
+#include "styles/StyleLibrary.h"
 
 namespace tonkura {
 namespace {
@@ -86,6 +87,10 @@ void FinishStyle(StyleParams& style) {
 CStyleCatalogue::CStyleCatalogue() : records_(kCatalogueSize) {}
 
 StyleParams CStyleCatalogue::BuildSlot(int category, int slot, CRandom& random) {
+    // The styles read from files come first; the tables serve until the program installs them.
+    if (const auto library = InstalledStyleLibrary()) {
+        if (const StyleDefinition* definition = library->Find(category, slot)) return BuildDefinition(*definition, random);
+    }
     StyleParams style;
     ApplyStyleDefaults(style, random);
     if (const StyleRow* row = FindRow(category, slot)) ApplyStyleRow(*row, style);
@@ -101,8 +106,16 @@ void CStyleCatalogue::Build(CRandom& random) {
     }
 }
 
+bool CStyleCatalogue::ValidSlot(int category, int slot) {
+    if (slot < 0 || slot >= kStyleSlotCount || category < 0) return false;
+    if (category < kStyleCategoryCount) return true;
+    const auto library = InstalledStyleLibrary();
+    return library && library->Find(category, slot) != nullptr;
+}
+
 const StyleParams& CStyleCatalogue::Record(int category, int slot) const {
-    if (!ValidSlot(category, slot)) return records_[1];
+    // The table holds the shipped categories only.
+    if (!ValidSlot(category, slot) || category >= kStyleCategoryCount) return records_[1];
     return records_[static_cast<size_t>(category * kStyleSlotCount + slot)];
 }
 
@@ -115,6 +128,11 @@ StyleParams CStyleCatalogue::BuildRecord(int category, int slot, CRandom& random
     // drawing it alone spends the generator exactly as building that slot would.
     StyleParams defaults;
     ApplyStyleDefaults(defaults, random);  // slot 0 of category 0
+    if (category >= kStyleCategoryCount) {
+        // A user's style is built after the whole shipped catalogue.
+        for (int index = 1; index < kCatalogueSize; ++index) (void)DrawFigure(defaults, random);
+        return BuildSlot(category, slot, random);
+    }
     const int wanted = category * kStyleSlotCount + slot;
     StyleParams chosen;
     for (int index = 0; index < kCatalogueSize; ++index) {
@@ -122,7 +140,14 @@ StyleParams CStyleCatalogue::BuildRecord(int category, int slot, CRandom& random
         if (index == wanted) {
             if (index == 0) {
                 chosen = defaults;
-                if (const StyleRow* row = FindRow(0, 0)) ApplyStyleRow(*row, chosen);
+                const auto library = InstalledStyleLibrary();
+                const StyleDefinition* definition = library ? library->Find(0, 0) : nullptr;
+                if (definition != nullptr) {
+                    chosen = definition->record;
+                    if (!definition->fixedFigure) chosen.patternData = defaults.patternData;
+                } else if (const StyleRow* row = FindRow(0, 0)) {
+                    ApplyStyleRow(*row, chosen);
+                }
             } else {
                 chosen = BuildSlot(category, slot, random);
             }

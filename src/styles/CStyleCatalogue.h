@@ -39,9 +39,8 @@ public:
     // Defaults, the slot's own row and the finishing step, drawing one figure.
     [[nodiscard]] static StyleParams BuildSlot(int category, int slot, CRandom& random);
 
-    [[nodiscard]] static bool ValidSlot(int category, int slot) {
-        return category >= 0 && category < kStyleCategoryCount && slot >= 0 && slot < kStyleSlotCount;
-    }
+    // The shipped categories 0..8, then the user's own categories of the installed library.
+    [[nodiscard]] static bool ValidSlot(int category, int slot);
 
 private:
     std::vector<StyleParams> records_;

@@ -124,6 +124,19 @@ TEST(ArrangementTest, SoloInstrumentAndTempoOfTheJob) {
     EXPECT_TRUE(zeroSink.Has(0x1000013));
 }
 
+// A style outside the catalogue is said as such (not with a code another fault uses) and
+// the first style is arranged instead.
+TEST(ArrangementTest, UnknownStyleHasItsOwnCode) {
+    for (const auto& [category, slot] : {std::pair{9, 1}, std::pair{0, 24}, std::pair{-1, 1}}) {
+        SCOPED_TRACE(category * 100 + slot);
+        CListSink sink;
+        const std::vector<uint8_t> bytes = ArrangeBytes(JobFor(MakeSong({.measures = 2}), category, slot), 3, sink);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_TRUE(sink.Has(engine_error::kUnknownStyle));
+        EXPECT_FALSE(sink.Has(0));
+    }
+}
+
 // Songs the song model accepts, however odd, arrange into files other readers accept.
 struct OddSong {
     const char* name;

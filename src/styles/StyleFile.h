@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Report.h"
+#include "common/Status.h"
+#include "styles/StyleParams.h"
+
+namespace tonkura {
+
+inline constexpr std::string_view kStyleFileTag = "STYF";
+
+namespace style_file_error {
+inline constexpr uint32_t kSyntax = 0x5F000001;         // not TOML
+inline constexpr uint32_t kUnknownField = 0x5F000002;   // a name the registry does not hold
+inline constexpr uint32_t kWrongType = 0x5F000003;      // a text where a number belongs, ...
+inline constexpr uint32_t kOutOfRange = 0x5F000004;     // a value outside its field's range
+inline constexpr uint32_t kWrongCount = 0x5F000005;     // a list of the wrong length
+inline constexpr uint32_t kBadSlot = 0x5F000006;        // missing, outside 0..23, or taken
+inline constexpr uint32_t kTooLarge = 0x5F000007;       // a file past the size bound
+inline constexpr uint32_t kTooMany = 0x5F000008;        // more styles or tables than allowed
+inline constexpr uint32_t kCannotRead = 0x5F000009;     // missing or unreadable file
+inline constexpr uint32_t kBadCategory = 0x5F00000A;    // no category, or one outside 0..8
+}  // namespace style_file_error
+
+// Bounds on a file from outside.
+inline constexpr size_t kMaxStyleFileBytes = 512 * 1024;
+inline constexpr int kMaxStylesPerFile = 24;
+
+// One style read from a file: the whole record as it is built, except the pattern data,
+// which the catalogue draws when it builds the style unless the style keeps the fixed figure.
+struct StyleDefinition {
+    int slot = -1;
+    int line = 0;
+    bool fixedFigure = false;
+    StyleParams record;
+};
+
+struct StyleFileContents {
+    int category = -1;          // 0..8 in the shipped files; -1 in a user's file
+    std::string categoryName;   // the spoken name of a user's category
+    std::vector<StyleDefinition> styles;
+    std::vector<Report> problems;  // one a skipped style or field, with file, line and field
+};
+
+// Reads a style file's text. Every bad value is reported with the file name, its line and
+// its field, and the style that holds it is left out; the other styles are kept. A text
+// that is not TOML at all gives no style and one report.
+[[nodiscard]] StyleFileContents ReadStyleText(std::string_view text, std::string_view fileName);
+// The same from a file, refusing one past kMaxStyleFileBytes.
+[[nodiscard]] StyleFileContents ReadStyleFile(const std::string& path);
+
+// A category's styles as a file: each record is written as the fields that differ from the
+// defaults, in the registry's order; reading the text back gives the same records.
+struct StyleToWrite {
+    int slot;
+    const StyleParams* record;
+};
+[[nodiscard]] std::string WriteStyleText(int category, std::string_view categoryName,
+                                         std::span<const StyleToWrite> styles);
+
+// The file name of a shipped category ("jazz.toml"); empty outside 0..8.
+[[nodiscard]] std::string_view CategoryFileName(int category);
+
+}  // namespace tonkura

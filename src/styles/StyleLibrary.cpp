@@ -1,0 +1,72 @@
+#include "styles/StyleLibrary.h"
+
+#include <atomic>
+
+#include "common/Files.h"
+#include "styles/CStyleCatalogue.h"
+
+namespace tonkura {
+namespace {
+
+std::atomic<std::shared_ptr<const CStyleLibrary>>& Installed() {
+    static std::atomic<std::shared_ptr<const CStyleLibrary>> library;
+    return library;
+}
+
+}  // namespace
+
+bool CStyleLibrary::LoadShipped(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        if (!FileExists(JoinPath(folder, CategoryFileName(0)))) continue;
+        for (int category = 0; category < kStyleCategoryCount; ++category) {
+            StyleFileContents contents = ReadStyleFile(JoinPath(folder, CategoryFileName(category)));
+            problems_.insert(problems_.end(), contents.problems.begin(), contents.problems.end());
+            shipped_[static_cast<size_t>(category)] = std::move(contents.styles);
+        }
+        shippedLoaded_ = true;
+        return true;
+    }
+    return false;
+}
+
+void CStyleLibrary::LoadUser(const std::string& folder) {
+    for (const std::string& name : ListFiles(folder, "*.toml", kMaxUserStyleFiles)) {
+        StyleFileContents contents = ReadStyleFile(JoinPath(folder, name));
+        problems_.insert(problems_.end(), contents.problems.begin(), contents.problems.end());
+        if (contents.styles.empty()) continue;
+        UserStyleCategory category;
+        // A user's file without a name of its own is called by its file name.
+        category.name = !contents.categoryName.empty() ? contents.categoryName : name.substr(0, name.size() - 5);
+        category.file = name;
+        category.styles = std::move(contents.styles);
+        user_.push_back(std::move(category));
+    }
+}
+
+const StyleDefinition* CStyleLibrary::Find(int category, int slot) const {
+    const std::vector<StyleDefinition>* styles = nullptr;
+    if (category >= 0 && category < kStyleCategoryCount) {
+        styles = &shipped_[static_cast<size_t>(category)];
+    } else if (category >= kStyleCategoryCount && category < kStyleCategoryCount + static_cast<int>(user_.size())) {
+        styles = &user_[static_cast<size_t>(category - kStyleCategoryCount)].styles;
+    }
+    if (styles == nullptr) return nullptr;
+    for (const StyleDefinition& definition : *styles) {
+        if (definition.slot == slot) return &definition;
+    }
+    return nullptr;
+}
+
+StyleParams BuildDefinition(const StyleDefinition& definition, CRandom& random) {
+    StyleParams defaults;
+    ApplyStyleDefaults(defaults, random);
+    StyleParams record = definition.record;
+    if (!definition.fixedFigure) record.patternData = defaults.patternData;
+    return record;
+}
+
+void InstallStyleLibrary(std::shared_ptr<const CStyleLibrary> library) { Installed().store(std::move(library)); }
+
+std::shared_ptr<const CStyleLibrary> InstalledStyleLibrary() { return Installed().load(); }
+
+}  // namespace tonkura

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Random.h"
+#include "common/Report.h"
+#include "styles/StyleFile.h"
+#include "styles/StyleNames.h"
+
+namespace tonkura {
+
+// Bounds on a user's styles folder.
+inline constexpr int kMaxUserStyleFiles = 32;
+
+// A category of the user's own, spoken by the name in its file.
+struct UserStyleCategory {
+    std::string name;
+    std::string file;
+    std::vector<StyleDefinition> styles;
+};
+
+// The styles read from files: the shipped categories 0..8, then the user's own. Read once at
+// start-up and never changed after, so any thread may read it.
+class CStyleLibrary {
+public:
+    // Reads the nine category files from the first folder that holds them; true when one did.
+    bool LoadShipped(const std::vector<std::string>& folders);
+    // Reads every *.toml file of the folder (at most kMaxUserStyleFiles, by name).
+    void LoadUser(const std::string& folder);
+
+    // None when no file gave this slot.
+    [[nodiscard]] const StyleDefinition* Find(int category, int slot) const;
+    [[nodiscard]] const std::vector<UserStyleCategory>& userCategories() const { return user_; }
+    // Every problem met, each once, with its file and line.
+    [[nodiscard]] const std::vector<Report>& problems() const { return problems_; }
+    [[nodiscard]] bool shippedLoaded() const { return shippedLoaded_; }
+
+private:
+    std::vector<std::vector<StyleDefinition>> shipped_ = std::vector<std::vector<StyleDefinition>>(kStyleCategoryCount);
+    std::vector<UserStyleCategory> user_;
+    std::vector<Report> problems_;
+    bool shippedLoaded_ = false;
+};
+
+// The record of a definition as the catalogue builds it: the defaults' figure is drawn from
+// the generator (as every style's build draws one) unless the style keeps the fixed figure.
+[[nodiscard]] StyleParams BuildDefinition(const StyleDefinition& definition, CRandom& random);
+
+// The library the catalogue builds from, installed once by the program at start-up.
+void InstallStyleLibrary(std::shared_ptr<const CStyleLibrary> library);
+[[nodiscard]] std::shared_ptr<const CStyleLibrary> InstalledStyleLibrary();
+
+}  // namespace tonkura
