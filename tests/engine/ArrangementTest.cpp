@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "EngineTestSupport.h"
+#include "engine/EngineErrors.h"
 #include "support/TemporaryFolder.h"
 
 namespace tonkura::test {
