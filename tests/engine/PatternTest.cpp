@@ -106,7 +106,7 @@ TEST(PatternTest, TheSecondAccompanimentPlaysRootAndFifthWithAPickup) {
 
 TEST(PatternTest, UnknownPatternsAreReportedAndStaySilent) {
     CListSink sink;
-    const ReadBack read = ArrangeAcoustic(2, 1, sink, {.accompaniment = 48, .bass = 24, .drums = 40});
+    const ReadBack read = ArrangeAcoustic(2, 1, sink, {.accompaniment = 48, .bass = 26, .drums = 56});
     EXPECT_TRUE(sink.Has(0xff010027));
     EXPECT_TRUE(sink.Has(0xff010001));
     for (const int channel : {2, 3, 9}) {
