@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/CGuideDlg.h"
+#include "app/CMidiExport.h"
 #include "app/Folders.h"
 #include "app/KeyNames.h"
 #include "app/TextJoin.h"
@@ -193,6 +196,18 @@ int ConsoleCommand(const std::string& programFolderOption, const std::string& mi
             }
         }
         guide.DrainEvents();
+    }
+    // The end of the input is not the user leaving: an export asked for is finished and
+    // said before the farewell. Only this text loop waits, never the window.
+    if (ending == ShutdownKind::Farewell && !window.Closed()) {
+        if (CMidiExport* exporting = guide.Export(); exporting != nullptr) {
+            exporting->EndPauses();
+            while (exporting->Running()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                guide.DrainEvents();
+            }
+            guide.DrainEvents();
+        }
     }
     program.Finish(ending);
     return 0;

@@ -275,7 +275,7 @@ int CSynthStream::Render(MidiTime now, int length, int effectCount, float* effec
 }
 
 std::vector<std::string> CFluidSynthProvider::OutputNames() {
-    if (!FileExists(soundfont_)) return {};
+    if (noAudioDevice_ || !FileExists(soundfont_)) return {};
     return {kSynthOutputName};
 }
 
@@ -286,7 +286,11 @@ std::unique_ptr<IMidiOut> CFluidSynthProvider::Open(const std::string& name) {
     auto out = std::unique_ptr<CSynthStream>(new CSynthStream(std::move(parts)));
     // The audio device first: without one this fails in moments, not after the seconds a
     // large soundfont takes to load. The driver renders silence until the load is done.
-    if (!out->StartDriver() || !out->LoadSoundfont(soundfont_)) return nullptr;
+    if (!out->StartDriver()) {
+        noAudioDevice_ = true;
+        return nullptr;
+    }
+    if (!out->LoadSoundfont(soundfont_)) return nullptr;
     return out;
 }
 

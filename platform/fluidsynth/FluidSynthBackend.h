@@ -41,6 +41,9 @@ public:
 
 private:
     std::string soundfont_;
+    // No sound device to play on: the synth is no longer offered, so a machine without one
+    // is told once.
+    std::atomic<bool> noAudioDevice_{false};
 };
 
 struct SynthParts;

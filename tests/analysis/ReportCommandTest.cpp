@@ -38,8 +38,9 @@ TEST(ReportCommandTest, ArrangePrintsTheReportOfItsFileAsJson) {
     EXPECT_GE(report["heldNotes"].get<int>(), 5);
     EXPECT_TRUE(report["level"].contains("buriedShare"));
     ASSERT_TRUE(report["parts"].is_array());
+    // The chart has no words, so its notes are the solo line's: a lead either way.
     bool melody = false;
-    for (const auto& part : report["parts"]) melody = melody || part["channel"] == 1;
+    for (const auto& part : report["parts"]) melody = melody || part["role"] == "lead";
     EXPECT_TRUE(melody) << run.out;
 }
 

@@ -111,6 +111,8 @@ public:
 class CGuideFixture : public ::testing::Test {
 protected:
     void SetUp() override { Start(); }
+    // The dialog goes first: fixtures derived from this one own the arrangers it uses.
+    void TearDown() override { guide.reset(); }
 
     void Start() {
         guide = std::make_unique<CGuideDlg>(

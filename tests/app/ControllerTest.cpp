@@ -59,9 +59,9 @@ TEST_F(StartUpTest, StatusKeyMovesAwayFromABoundLetter) {
     folder.Write("shortcut.dat", EncodeShortcutFile(entries));
     window.takenKeys.push_back({'D', true, false, true});  // held by other software
     Restart();
-    // A and B are bound here, C by the built-in table, D by someone else.
-    EXPECT_EQ(window.guideShortcut, "アルト コントロール E");
-    EXPECT_THAT(speech.spoken[0], EndsWith("アルト コントロール Eを押してください。"));
+    // A and B are bound here, C, E and F by the built-in table, D by someone else.
+    EXPECT_EQ(window.guideShortcut, "アルト コントロール G");
+    EXPECT_THAT(speech.spoken[0], EndsWith("アルト コントロール Gを押してください。"));
 }
 
 TEST_F(StartUpTest, OneWarningForDuplicatesConflictsAndUnassignedCommands) {

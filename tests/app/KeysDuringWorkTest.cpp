@@ -10,9 +10,12 @@
 
 #include "AppTestSupport.h"
 #include "app/CMidiExport.h"
+#include "app/playback/CFilePlayer.h"
 #include "app/playback/CPlayback.h"
 #include "common/CProgram.h"
 #include "common/Files.h"
+#include "player/CMidiOut.h"
+#include "support/RecordingMidiOut.h"
 
 namespace tonkura::test {
 namespace {
@@ -56,6 +59,7 @@ class KeysDuringWorkTest : public CGuideFixture {
 protected:
     void SetUp() override {
         arranger = &slow;
+        player = &filePlayer;
         CGuideFixture::SetUp();
     }
     void TearDown() override { guide.reset(); }
@@ -71,6 +75,8 @@ protected:
     }
 
     CSlowArranger slow;
+    std::shared_ptr<CMidiLog> midiLog = std::make_shared<CMidiLog>();
+    CFilePlayer filePlayer{[this] { return std::make_unique<CMidiOut>(std::make_unique<CRecordingMidiOut>(midiLog)); }};
 };
 
 TEST_F(KeysDuringWorkTest, KeysAnswerDuringAnExportASecondExportAndTheExitKey) {

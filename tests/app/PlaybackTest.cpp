@@ -206,9 +206,12 @@ TEST_F(PlaybackTest, ASecondPressWhileTheFileIsMadeCancelsItAndTheNextStartsAtOn
     Press("Space");
     EXPECT_EQ(Last(), "演奏を取り消します。");
     EXPECT_EQ(guide->Playback()->CurrentState(), CPlayback::State::Idle);
-    // The next press starts while the cancelled arrangement may still be ending.
+    // The next press starts while the cancelled arrangement may still be ending (its
+    // warning may be said after the answer).
+    const size_t before = speech.spoken.size();
     Press("Space");
-    EXPECT_EQ(Last(), "ファイルを作成します。");
+    ASSERT_GT(speech.spoken.size(), before);
+    EXPECT_EQ(speech.spoken[before], "ファイルを作成します。");
     EXPECT_EQ(guide->Playback()->CurrentState(), CPlayback::State::Pending);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (fakeArranger.Stopped() < 1 && std::chrono::steady_clock::now() < deadline) {

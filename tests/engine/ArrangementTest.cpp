@@ -219,7 +219,9 @@ TEST(ArrangementTest, LongNotesKeepTheMelodyWhole) {
 TEST(ArrangementTest, ReportsFromBeneathTheEngineGoToTheJobsSink) {
     CRecordingReportSink program;
     CListSink sink;
-    ASSERT_FALSE(ArrangeBytes(JobFor(UnknownChordLetters(), 0, 1), 11, sink).empty());
+    // Sharp and flat roots on letters no key has are reported by the chord layer.
+    const CSongData song = MakeSong({.measures = 2, .chordPerMeasure = {"H#", "Xb"}});
+    ASSERT_FALSE(ArrangeBytes(JobFor(song, 0, 1), 11, sink).empty());
     EXPECT_TRUE(std::any_of(sink.reports.begin(), sink.reports.end(),
                             [](const Report& report) { return report.tag == "CTKA"; }));
     EXPECT_TRUE(program.Reports().empty());

@@ -153,8 +153,10 @@ TEST(ReaderTest, BadInputIsReportedAndReadsAsFarAsPossible) {
         SCOPED_TRACE(c.name);
         test::CRecordingReportSink sink;
         CMidiFormat0 song;
-        (void)song.ReadFromBytes(c.file);
-        EXPECT_TRUE(sink.Has(c.tag, c.code));
+        const Status read = song.ReadFromBytes(c.file);
+        // A refusal comes back with the read; a repair is reported as it is made.
+        const bool returned = !read && read.report().tag == c.tag && read.report().code == c.code;
+        EXPECT_TRUE(returned || sink.Has(c.tag, c.code));
         EXPECT_EQ(song.state(), SongState::Notes);
         // Whatever was read can be written again.
         song.ToEvents();

@@ -98,9 +98,10 @@ TEST(WriterTest, TrackWithoutEndIsNotWritten) {
     CMidiTrack track;
     track.Append(test::On(0, 60));
     track.SetForm(TrackForm::Events);
-    EXPECT_FALSE(track.Serialize());
+    const Status written = track.Serialize();
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.report().code, kMdtkInternal);
     EXPECT_EQ(track.form(), TrackForm::Events);
-    EXPECT_TRUE(sink.Has("MDTK", kMdtkInternal));
 }
 
 TEST(WriterTest, ASongThatDoesNotFitIsNeitherWrittenNorSaved) {
@@ -113,8 +114,9 @@ TEST(WriterTest, ASongThatDoesNotFitIsNeitherWrittenNorSaved) {
     track.Append(End(0));
     track.SetForm(TrackForm::Notes);
     CMidiFormat1 song(std::span<const CMidiTrack>(&track, 1), 96, 1200);
-    EXPECT_FALSE(song.Save(folder.File("old.mid")));
-    EXPECT_TRUE(sink.Has("MDTK", kMdtkAppendFailed));
+    const Status saved = song.Save(folder.File("old.mid"));
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.report().code, kMdtkAppendFailed);
     EXPECT_EQ(folder.Read("old.mid"), (Bytes{1, 2, 3}));
     EXPECT_EQ(song.state(), SongState::Notes);
     EXPECT_EQ(song.track(0).count(), 71);
@@ -127,8 +129,11 @@ TEST(WriterTest, ASongThatDoesNotFitIsNeitherWrittenNorSaved) {
     small.SetForm(TrackForm::Notes);
     const CMidiTrack three[] = {small, small, small};
     CMidiFormat1 pair(three, 96, 1200);
-    EXPECT_FALSE(pair.Save(folder.File("old.mid")));
-    EXPECT_TRUE(sink.Has("M1DT", kM1dtDataTooLarge));
+    const Status pairSaved = pair.Save(folder.File("old.mid"));
+    ASSERT_FALSE(pairSaved);
+    EXPECT_EQ(pairSaved.report().code, kM1dtDataTooLarge);
+    // Failures are the caller's to say.
+    EXPECT_TRUE(sink.Reports().empty());
     EXPECT_EQ(folder.Read("old.mid"), (Bytes{1, 2, 3}));
 }
 

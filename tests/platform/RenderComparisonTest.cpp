@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -171,14 +172,20 @@ TEST(RenderComparisonTest, NotesBeforeTheFirstTempoLastAsLongAsInTheSynthsOwnRen
                   .exitCode,
               0);
     // The notes take 4 s and 4.8 s; played twice as fast before the tempo, ours lost 2 s.
-    // The renders differ only in the release each adds after the last note.
-    const auto seconds = [&](const char* name) {
-        return static_cast<double>(ReadMonoWav(folder.Read(name)).size()) / kRate;
+    // Each render adds its own silence after the last note, so the sound's end is compared:
+    // the last sample above a hundredth of the loudest.
+    const auto soundEnd = [&](const char* name) {
+        const std::vector<float> samples = ReadMonoWav(folder.Read(name));
+        float peak = 0;
+        for (const float sample : samples) peak = std::max(peak, std::abs(sample));
+        size_t last = samples.size();
+        while (last > 0 && std::abs(samples[last - 1]) < peak / 100) --last;
+        return static_cast<double>(last) / kRate;
     };
-    const double ours = seconds("ours.wav");
-    const double theirs = seconds("theirs.wav");
-    EXPECT_GT(ours, 8.8);
-    EXPECT_NEAR(ours, theirs, 1.0);
+    const double ours = soundEnd("ours.wav");
+    const double theirs = soundEnd("theirs.wav");
+    EXPECT_GT(ours, 8.5);
+    EXPECT_NEAR(ours, theirs, 0.5);
 }
 
 }  // namespace

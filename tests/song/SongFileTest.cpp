@@ -261,7 +261,11 @@ TEST(SongFileTest, BadFilesAreRefusedOrRepairedWithTheirReport) {
         test::CRecordingReportSink reports;
         Result<CSongData> song = Parse(bytes);
         ASSERT_EQ(static_cast<bool>(song), c.opens);
-        if (c.code != 0) {
+        if (c.code != 0 && !song) {
+            // A refusal is returned for the caller to say, not said here.
+            EXPECT_EQ(song.report().code, c.code);
+            EXPECT_TRUE(reports.Reports().empty());
+        } else if (c.code != 0) {
             EXPECT_TRUE(reports.Has("SGDT", c.code));
         } else {
             EXPECT_TRUE(reports.Reports().empty());
