@@ -41,6 +41,9 @@ struct Chart {
     [[nodiscard]] int RootAt(int64_t tick) const { return kChords.at(ChordAt(tick)).root; }
 };
 
+// The written place of a humanised onset (moved by a few ticks at most).
+int64_t Written(int64_t tick) { return (tick + 6) / 12 * 12; }
+
 ReadBack Arranged(const ArrangementJob& job, uint32_t seed = 3) {
     CListSink sink;
     return ReadArrangement(ArrangeBytes(job, seed, sink));
@@ -122,15 +125,16 @@ TEST(FollowChordsTest, LongAndStrongCounterLineNotesAreChordTonesOrResolvingSusp
         const auto& notes = track->notes;
         for (size_t i = 0; i < notes.size(); ++i) {
             const PlayedNote& note = notes[i];
-            if (note.tick >= chart.measures * chart.MeasureTicks()) continue;
-            const int64_t position = note.tick % chart.MeasureTicks();
+            const int64_t tick = Written(note.tick);
+            if (tick >= chart.measures * chart.MeasureTicks()) continue;
+            const int64_t position = tick % chart.MeasureTicks();
             if (note.duration < 90 && position != 0 && position != 192) continue;
             ++checked;
-            if (chart.IsChordTone(note.tick, note.note)) continue;
-            const bool resolves = i + 1 < notes.size() && notes[i + 1].tick - note.tick <= 192 &&
+            if (chart.IsChordTone(tick, note.note)) continue;
+            const bool resolves = i + 1 < notes.size() && Written(notes[i + 1].tick) - tick <= 192 &&
                                   (note.note - notes[i + 1].note == 1 || note.note - notes[i + 1].note == 2) &&
-                                  chart.IsChordTone(notes[i + 1].tick, notes[i + 1].note);
-            EXPECT_TRUE(resolves) << "note " << note.note << " at " << note.tick << " under " << chart.ChordAt(note.tick);
+                                  chart.IsChordTone(Written(notes[i + 1].tick), notes[i + 1].note);
+            EXPECT_TRUE(resolves) << "note " << note.note << " at " << note.tick << " under " << chart.ChordAt(tick);
         }
     });
     EXPECT_GT(checked, 0);
@@ -168,14 +172,14 @@ TEST(FollowChordsTest, PedalAndOstinatoBassFollowTheChordsOnlyWithExpression) {
         if (c.pattern == 2) {
             EXPECT_EQ(pitches.size(), 1u);
             for (const PlayedNote& note : bass->notes) {
-                EXPECT_EQ(note.note % 12, c.chart.RootAt(note.tick)) << "at " << note.tick;
+                EXPECT_EQ(note.note % 12, c.chart.RootAt(Written(note.tick))) << "at " << note.tick;
             }
             continue;
         }
         EXPECT_EQ(pitches, (std::set<int>{43, 45}));
         EXPECT_EQ(bass->notes.front().note, 45 + (c.chart.key == 2 ? 2 : 0)) << "the figure moves into the key";
         for (const PlayedNote& note : bass->notes) {
-            for (const int tone : kChords.at(c.chart.ChordAt(note.tick)).tones) {
+            for (const int tone : kChords.at(c.chart.ChordAt(Written(note.tick))).tones) {
                 const int distance = (note.note - tone + 12) % 12;
                 EXPECT_TRUE(distance != 1 && distance != 11) << note.note << " at " << note.tick;
             }
@@ -200,7 +204,9 @@ TEST(FollowChordsTest, FixedSecondPartFollowsTheRootOnPitchedInstruments) {
         std::set<int> written;
         for (const PlayedNote& note : before->notes) written.insert(note.note);
         EXPECT_EQ(written.size(), 1u);
-        for (const PlayedNote& note : after->notes) EXPECT_EQ(note.note % 12, chart.RootAt(note.tick)) << note.tick;
+        for (const PlayedNote& note : after->notes) {
+            EXPECT_EQ(note.note % 12, chart.RootAt(Written(note.tick))) << note.tick;
+        }
     });
     EXPECT_GT(styles, 0);
 }
@@ -235,7 +241,7 @@ TEST(EndingTest, ClosingMeasureOnlyForTheWholeSongWithTheEndingOn) {
         ASSERT_NE(drums, nullptr);
         std::set<int> closing;
         for (const PlayedNote& note : drums->notes) {
-            if (note.tick >= songEnd) closing.insert(note.note);
+            if (Written(note.tick) >= songEnd) closing.insert(note.note);
         }
         const std::set<int> expected = closes ? std::set<int>{36, 49} : std::set<int>{};
         EXPECT_EQ(closing, expected);
@@ -244,9 +250,9 @@ TEST(EndingTest, ClosingMeasureOnlyForTheWholeSongWithTheEndingOn) {
             ASSERT_NE(track, nullptr);
             int held = 0;
             for (const PlayedNote& note : track->notes) {
-                if (note.tick < songEnd) continue;
+                if (Written(note.tick) < songEnd) continue;
                 ++held;
-                EXPECT_EQ(note.tick, songEnd);
+                EXPECT_EQ(Written(note.tick), songEnd);
                 EXPECT_TRUE(channel == 2 ? note.note % 12 == 7 : chart.IsChordTone(songEnd - 1, note.note)) << note.note;
             }
             EXPECT_EQ(held > 0, closes) << "channel " << channel;

@@ -61,12 +61,14 @@ const std::set<int> kCymbals = {42, 44, 46, 49, 51, 52, 53, 55, 57, 59};
 // What sounds in each measure of a part: onsets in ticks from the bar line, with pitches.
 using Measures = std::vector<std::multimap<int64_t, int>>;
 
-Measures ByMeasure(const ReadTrack* track, int measureTicks, int count) {
+// Humanised onsets (a few ticks off) are put back on the nearest 32nd when `written`.
+Measures ByMeasure(const ReadTrack* track, int measureTicks, int count, bool written = false) {
     Measures measures(static_cast<size_t>(count));
     if (track == nullptr) return measures;
     for (const PlayedNote& note : track->notes) {
-        const int64_t bar = note.tick / measureTicks;
-        if (bar < count) measures[static_cast<size_t>(bar)].insert({note.tick % measureTicks, note.note});
+        const int64_t tick = written ? (note.tick + 6) / 12 * 12 : note.tick;
+        const int64_t bar = tick / measureTicks;
+        if (bar < count) measures[static_cast<size_t>(bar)].insert({tick % measureTicks, note.note});
     }
     return measures;
 }
@@ -256,7 +258,7 @@ TEST(GrooveTable, PhrasesGiveEveryStyleWithDrumsFillsAndVariety) {
         const ReadTrack* track = read.Channel(9);
         if (track == nullptr || track->notes.empty()) continue;
         const int measureTicks = read.division * beats;
-        const Measures drums = ByMeasure(track, measureTicks, kMeasures);
+        const Measures drums = ByMeasure(track, measureTicks, kMeasures, true);
         std::set<std::string> distinct;
         for (const auto& measure : drums) distinct.insert(Signature(measure));
         EXPECT_GE(distinct.size(), 5u);
