@@ -123,12 +123,33 @@ void SetVolume(PartLevel& part, double decibels) {
     part.volume->value = std::clamp(static_cast<int>(std::lround(value)), 1, 127);
 }
 
+// The figures end a plain note three ticks before its written end; a lead holds a note of
+// a beat or more to the end (one tick short, so a repeated pitch is struck again), since a
+// listener hears the gap as a note cut short.
+constexpr int kFigureGap = 3;
+constexpr int kBeatTicks = 96;
+
+void SustainLongNotes(CMidiTrack& track) {
+    const std::vector<int64_t> times = track.AbsoluteTimes();
+    for (int32_t i = 0; i < track.count(); ++i) {
+        CMidiEvent& event = track[i];
+        if (!event.Is(EventKind::Note) || event.velocity <= 0 || event.duration + kFigureGap < kBeatTicks) continue;
+        if (!OnAnyGrid(times[static_cast<size_t>(i)] + event.duration + kFigureGap)) continue;
+        event.duration += kFigureGap - 1;
+    }
+    TrimRepeatedPitches(track);
+}
+
 }  // namespace
 
 void ApplyMelodyLeads(EngineState& state, std::vector<ChannelTrack>& tracks, const ExpressionOptions&) {
     int64_t songTicks = 0;
     for (const ChordEntry& entry : state.chordList) songTicks += entry.length;
     if (songTicks <= 0) return;
+
+    for (ChannelTrack& entry : tracks) {
+        if (IsLeadChannel(entry.channel)) SustainLongNotes(entry.track);
+    }
 
     std::vector<PartLevel> parts;
     for (ChannelTrack& entry : tracks) {
