@@ -18,8 +18,6 @@ constexpr int kCrash = 49;
 // The chord is let go a little before the end of the closing measure.
 constexpr int kRelease = 12;
 
-bool IsSoundingNote(const CMidiEvent& event) { return event.Is(EventKind::Note) && event.velocity > 0 && event.duration > 0; }
-
 bool HoldsTheChord(const EngineState& state, int channel) {
     switch (channel) {
         case kBassChannel:

@@ -20,8 +20,6 @@ constexpr int kOstinatoBassPattern = 21;
 // A held note that goes on for less than this past a change is only cut there.
 constexpr int64_t kShortestRestrike = 24;
 
-bool IsSoundingNote(const CMidiEvent& event) { return event.Is(EventKind::Note) && event.velocity > 0 && event.duration > 0; }
-
 bool HasChord(const ChordSpan& span) { return span.root != 0; }
 
 // What the pass does on one channel besides the common rules.

@@ -17,6 +17,10 @@ struct TimedEvent {
     CMidiEvent event;
 };
 [[nodiscard]] std::vector<TimedEvent> UnpackTrack(const CMidiTrack& track);
+// A note that sounds: not a note-off written as a note, not of zero length.
+[[nodiscard]] inline bool IsSoundingNote(const CMidiEvent& event) {
+    return event.Is(EventKind::Note) && event.velocity > 0 && event.duration > 0;
+}
 // Writes the events back in time order (equal times keep their order), in the Notes form.
 void RepackTrack(CMidiTrack& track, std::vector<TimedEvent>& events);
 
