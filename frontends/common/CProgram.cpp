@@ -89,6 +89,11 @@ bool CProgram::OpenPort(bool reportFailure) {
     return true;
 }
 
+void CProgram::WaitForPort() {
+    std::unique_lock lock(portMutex_);
+    portChanged_.wait(lock, [this] { return !portOpening_; });
+}
+
 Status CProgram::PreparePort() {
     std::unique_lock lock(portMutex_);
     portChanged_.wait(lock, [this] { return !portOpening_; });

@@ -65,6 +65,9 @@ public:
     // (loading a large sound library takes seconds). False when interruptFd is readable
     // already (a termination signal): the caller then ends the program.
     bool Start(int interruptFd = -1);
+    // For scripted input only (keys read from a file, where a person would wait for the
+    // sound anyway): waits until the port has opened or failed, so every key sounds.
+    void WaitForPort();
     // The controller shuts down (settings written), then the guide sounds close.
     void Finish(ShutdownKind kind);
 

@@ -173,6 +173,12 @@ int ConsoleCommand(const std::string& programFolderOption, const std::string& mi
         return 0;
     }
 
+    // Keys from a file come faster than anyone types: they wait for the synth so each one
+    // sounds, as it does for a person at the keyboard.
+    if (::isatty(STDIN_FILENO) == 0) {
+        program.WaitForPort();
+        guide.DrainEvents();
+    }
     CKeyReader keys(signals.ReadFd());
     ShutdownKind ending = ShutdownKind::Farewell;
     std::string word;
