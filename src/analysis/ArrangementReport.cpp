@@ -121,9 +121,11 @@ std::vector<WrittenNote> WrittenMelody(const CSongData& song, int division) {
     return notes;
 }
 
-PartRole RoleOf(int channel) {
+PartRole RoleOf(int channel, int program = -1) {
     if (channel == kReportDrumChannel) return PartRole::Drums;
     if (channel == kReportMelodyChannel || channel == kReportSoloChannel) return PartRole::Lead;
+    // A woodblock or a taiko keeps its one note whatever the chord: it is percussion.
+    if (program >= 0 && IsUnpitchedProgram(program)) return PartRole::Drums;
     return PartRole::Accompaniment;
 }
 
@@ -254,6 +256,8 @@ LevelReport CompareLevels(const OfflineAudio& melody, const OfflineAudio& rest, 
 }
 
 ArrangementFileReport MeasureArrangement(const CSongData& song, const ArrangedFile& file, const ReportOptions& options) {
+    // Parts by channel and the channel's program.
+    const auto PartRoleOf = [&file](int channel) { return RoleOf(channel, file.program[static_cast<size_t>(channel)]); };
     const int division = file.division;
     const int64_t measureTicks = static_cast<int64_t>(song.beatsPerMeasure()) * division;
     const CChordTimeline chords(song, division);
@@ -276,7 +280,7 @@ ArrangementFileReport MeasureArrangement(const CSongData& song, const ArrangedFi
         Tally& tally = tallies[note.channel];
         PartReport& part = tally.part;
         part.channel = note.channel;
-        part.role = RoleOf(note.channel);
+        part.role = PartRoleOf(note.channel);
         part.program = file.program[static_cast<size_t>(note.channel)];
         ++part.onsets;
         tally.velocities.insert(note.velocity);
@@ -294,7 +298,7 @@ ArrangementFileReport MeasureArrangement(const CSongData& song, const ArrangedFi
     // Clashes: every stretch between note edges and half beats, with what sounds in it.
     std::vector<int64_t> edges;
     for (const FileNote& note : file.notes) {
-        if (RoleOf(note.channel) == PartRole::Drums) continue;
+        if (PartRoleOf(note.channel) == PartRole::Drums) continue;
         edges.push_back(note.start);
         edges.push_back(note.end);
     }
@@ -313,19 +317,19 @@ ArrangementFileReport MeasureArrangement(const CSongData& song, const ArrangedFi
         std::erase_if(active, [from](const FileNote* n) { return n->end <= from; });
         for (; next < file.notes.size() && file.notes[next].start <= from; ++next) {
             const FileNote& n = file.notes[next];
-            if (RoleOf(n.channel) != PartRole::Drums && n.end > from) active.push_back(&n);
+            if (PartRoleOf(n.channel) != PartRole::Drums && n.end > from) active.push_back(&n);
         }
         const Mask chord = chords.At(from);
         const int64_t length = to - from;
         for (const FileNote* n : active) {
-            const PartRole role = RoleOf(n->channel);
+            const PartRole role = PartRoleOf(n->channel);
             const bool chordTone = Has(chord, n->pitch);
             if (role == PartRole::Lead && !chordTone) continue;
             bool clash = false;
             for (const FileNote* other : active) {
                 if (other->channel == n->channel || !Clashes(n->pitch, other->pitch)) continue;
                 if (chordTone && Has(chord, other->pitch)) continue;
-                if (role == PartRole::Lead && RoleOf(other->channel) != PartRole::Accompaniment) continue;
+                if (role == PartRole::Lead && PartRoleOf(other->channel) != PartRole::Accompaniment) continue;
                 clash = true;
                 break;
             }
@@ -353,7 +357,7 @@ ArrangementFileReport MeasureArrangement(const CSongData& song, const ArrangedFi
         int64_t reached = -1;
         for (const FileNote& played : file.notes) {
             if (played.start > note.end) break;
-            if (RoleOf(played.channel) != PartRole::Lead || (played.pitch - note.pitch) % 12 != 0) continue;
+            if (PartRoleOf(played.channel) != PartRole::Lead || (played.pitch - note.pitch) % 12 != 0) continue;
             if (reached < 0) {
                 if (std::abs(played.start - note.start) <= division / 6) reached = played.end;
             } else if (played.start <= reached + 1) {

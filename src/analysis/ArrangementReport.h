@@ -15,7 +15,7 @@ namespace tonkura {
 
 // What a part is to the measurement: the lead (the melody and the solo line: a song's notes
 // with words go to the one, those without to the other), the accompaniment (every other
-// pitched part) or the drums.
+// pitched part) or the drums (the kit, and unpitched programs such as a woodblock).
 enum class PartRole { Lead, Accompaniment, Drums };
 
 // The channels of the engine's parts (status-byte channels).

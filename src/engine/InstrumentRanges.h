@@ -14,5 +14,7 @@ struct NoteRange {
 // The range of a General MIDI program (0..127), from what players of the instrument use;
 // anything outside it is either unplayable or a sound no arranger would choose.
 [[nodiscard]] NoteRange RangeOfProgram(int program);
+// Programs whose notes are sounds rather than pitches (woodblock, taiko, effects).
+[[nodiscard]] bool IsUnpitchedProgram(int program);
 
 }  // namespace tonkura

@@ -68,10 +68,4 @@ int NearestChordToneOf(const ChordSpan& span, int pitch) {
     return up - pitch < pitch - down ? up : down;
 }
 
-bool IsUnpitchedProgram(int program) {
-    // Agogo, woodblock, taiko, synth drum, reverse cymbal and the sound effects; steel
-    // drums, melodic toms and the bells keep pitches.
-    return program == 113 || program == 115 || program == 116 || program == 118 || program == 119 || program >= 120;
-}
-
 }  // namespace tonkura

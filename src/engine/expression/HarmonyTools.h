@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ChordModel.h"
+#include "engine/InstrumentRanges.h"
 #include "midi/CMidiTrack.h"
 
 namespace tonkura {
@@ -46,7 +47,5 @@ private:
 // The nearest chord tone of the span (a tie goes down); the pitch itself when the span
 // has no chord.
 [[nodiscard]] int NearestChordToneOf(const ChordSpan& span, int pitch);
-// Programs whose notes are sounds rather than pitches (woodblock, taiko, effects).
-[[nodiscard]] bool IsUnpitchedProgram(int program);
 
 }  // namespace tonkura
