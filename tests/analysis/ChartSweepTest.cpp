@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -28,15 +29,17 @@ struct Limits {
     double maxBuriedShare = 0.10;
 };
 constexpr Limits kTargets;
-// Today's engine, at its worst over the four charts (seed 7): every limit but none is loosened.
+// Today's engine, at its worst over the four charts (seed 7, the expression stage on): a
+// limit is loosened only where some styles still miss the target; the summary printed by
+// the sweep counts them.
 constexpr Limits kLimits = {
-    .minAccompanimentChordTones = 0.18,  // target 0.95; worst 0.1875
-    .maxAccompanimentClash = 0.44,       // target 0.05; worst 0.431 (Horror, blues)
-    .maxMelodyClash = 0.30,              // target 0.02; worst 0.293
-    .maxOutOfRange = 450,                // target 0; worst 442 notes
-    .maxOffGrid = 230,                   // target 0; worst 222 onsets
-    .maxHeldCutShort = 88,               // target 0; today every written note of a beat or more ends early
-    .maxBuriedShare = 1.0,               // target 0.10; worst 1.0 (the melody under the band in every frame)
+    .minAccompanimentChordTones = 0.78,  // target 0.95; worst 0.793 (7-14 styles a chart miss it)
+    .maxAccompanimentClash = 0.08,       // target 0.05; worst 0.070 (2-9 styles)
+    .maxMelodyClash = 0.09,              // target 0.02; worst 0.087 (2-30 styles)
+    .maxOutOfRange = 1,                  // target 0; worst 1 note (0-11 styles)
+    .maxOffGrid = 45,                    // target 0; worst 41 onsets (13-18 styles)
+    .maxHeldCutShort = 6,                // target 0; worst 6 (0-4 styles)
+    .maxBuriedShare = 0.85,              // target 0.10; worst 0.811 (16-52 styles)
 };
 
 // The small soundfont at a low rate: levels compare alike, the sweep stays quick.
@@ -110,6 +113,31 @@ void PrintSummary(const std::string& chart, std::vector<Measured> all) {
         const double bBuried = b.report.level ? b.report.level->buriedShare : 0.0;
         return a.failed != b.failed ? a.failed > b.failed : aBuried > bBuried;
     });
+    // How many styles miss each target, and the worst value of each.
+    const auto missing = [&](const char* name, auto miss, auto value) {
+        int count = 0;
+        double worst = value(all.front().report);
+        const bool lowIsWorse = std::string_view(name) == "chord tones";
+        for (const Measured& m : all) {
+            count += miss(m.report) ? 1 : 0;
+            worst = lowIsWorse ? std::min(worst, value(m.report)) : std::max(worst, value(m.report));
+        }
+        std::printf("  %s: %d styles miss the target, worst %.3f\n", name, count, worst);
+    };
+    missing("chord tones", [](const ArrangementFileReport& r) { return r.accompanimentChordToneShare < kTargets.minAccompanimentChordTones; },
+            [](const ArrangementFileReport& r) { return r.accompanimentChordToneShare; });
+    missing("clash", [](const ArrangementFileReport& r) { return r.accompanimentClashShare > kTargets.maxAccompanimentClash; },
+            [](const ArrangementFileReport& r) { return r.accompanimentClashShare; });
+    missing("melody clash", [](const ArrangementFileReport& r) { return r.melodyClashShare > kTargets.maxMelodyClash; },
+            [](const ArrangementFileReport& r) { return r.melodyClashShare; });
+    missing("out of range", [](const ArrangementFileReport& r) { return r.outOfRange > kTargets.maxOutOfRange; },
+            [](const ArrangementFileReport& r) { return double(r.outOfRange); });
+    missing("off grid", [](const ArrangementFileReport& r) { return r.offGrid > kTargets.maxOffGrid; },
+            [](const ArrangementFileReport& r) { return double(r.offGrid); });
+    missing("held cut", [](const ArrangementFileReport& r) { return r.heldCutShort > kTargets.maxHeldCutShort; },
+            [](const ArrangementFileReport& r) { return double(r.heldCutShort); });
+    missing("buried", [](const ArrangementFileReport& r) { return r.level && r.level->buriedShare > kTargets.maxBuriedShare; },
+            [](const ArrangementFileReport& r) { return r.level ? r.level->buriedShare : 0.0; });
     for (size_t i = 0; i < std::min<size_t>(5, all.size()); ++i) {
         std::printf("  worst %zu: %s (%d targets missed) %s\n", i + 1, all[i].style.c_str(), all[i].failed,
                     ReportJson(all[i].report).substr(0, 400).c_str());

@@ -267,6 +267,32 @@ TEST(ArrangementTest, TiedNoteSoundsItsWholeLength) {
     }
 }
 
+// A lead on a struck instrument that dies away (Gamelan's xylophone) rolls a held note:
+// strokes of its pitch, one after the other without a gap, to the note's end.
+TEST(ArrangementTest, AStruckLeadRollsAHeldNote) {
+    CSongData song = MakeSong({.measures = 4});
+    SetEighth(song, 4, 67, "");
+    for (int e = 5; e < 20; ++e) song.MutableEighth(e).cell = {CELL_HOLD, CELL_HOLD, CELL_NOT_TRIPLET};
+    ArrangementJob job = JobFor(std::move(song), 4, 12);
+    job.expression.expression = true;
+    CListSink sink;
+    const ReadBack read = ReadArrangement(ArrangeBytes(job, 3, sink));
+    const ReadTrack* solo = read.Channel(15);
+    ASSERT_NE(solo, nullptr);
+    std::vector<PlayedNote> strokes;
+    for (const PlayedNote& note : solo->notes) {
+        if (note.tick >= 192 && note.tick < 192 + 768) strokes.push_back(note);
+    }
+    ASSERT_GE(strokes.size(), 16u);
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        EXPECT_EQ(strokes[i].note % 12, 67 % 12);
+        if (i > 0) {
+            EXPECT_LE(strokes[i].tick, strokes[i - 1].tick + strokes[i - 1].duration + 1);
+        }
+    }
+    EXPECT_GE(strokes.back().tick + strokes.back().duration, 192 + 768 - 2);
+}
+
 TEST(ArrangementTest, ComposeSongFailsWithoutTouchingAnything) {
     CTemporaryFolder folder;
     CListSink sink;

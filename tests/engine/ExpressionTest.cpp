@@ -255,10 +255,10 @@ TEST(ExpressionStylesTest, EveryStyleMeetsTheRulesWithExpressionOn) {
             const ReadTrack* melody = read.Channel(1);
             ASSERT_NE(melody, nullptr);
             int64_t held = 0;
+            // A struck lead rolls the note: strokes that follow on without a gap still hold it.
             for (const PlayedNote& n : melody->notes) {
-                if (n.note % 12 == 7 && n.tick >= 36 * 48 - 4 && n.tick < 36 * 48 + 384) {
-                    held = std::max(held, n.tick + n.duration);
-                }
+                if (n.note % 12 != 7 || n.tick < 36 * 48 - 4) continue;
+                if (n.tick < 36 * 48 + 384 || (held > 0 && n.tick <= held + 1)) held = std::max(held, n.tick + n.duration);
             }
             EXPECT_GE(held, 36 * 48 + 768 - 1 - 4) << "the tied note stops early";
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/expression/HarmonyTools.h"
 #include "engine/expression/PartTools.h"
 
 namespace tonkura {
@@ -45,6 +46,9 @@ double ProgramLoudness(int program) {
         case 109:
         case 111: return 1.0;   // bagpipe, shanai
         case 110: return -1.0;  // fiddle
+        case 13: return -13.0;  // xylophone: a dry click of a note
+        case 14: return 0.0;    // tubular bells ring on
+        case 113: return 6.0;   // agogo: a bell that cuts through everything
         default: return kFamilyLoudness[program / 8];
     }
 }
@@ -140,6 +144,40 @@ void SustainLongNotes(CMidiTrack& track) {
     TrimRepeatedPitches(track);
 }
 
+// Struck leads whose sound dies inside a beat (marimba, xylophone, dulcimer, banjo, koto,
+// shamisen) roll a note of a half or more, as their players do: struck again each
+// sixteenth, the first stroke firmest, so the note is heard for its whole length.
+constexpr int kRollFrom = 192;
+constexpr int kRollStroke = 24;
+
+bool RollsLongNotes(int program) {
+    return program == 9 || program == 10 || program == 12 || program == 13 || program == 15 ||
+           (program >= 105 && program <= 108);
+}
+
+void RollLongNotes(CMidiTrack& track) {
+    std::vector<TimedEvent> events = UnpackTrack(track);
+    std::vector<TimedEvent> strokes;
+    for (TimedEvent& timed : events) {
+        CMidiEvent& note = timed.event;
+        if (!IsSoundingNote(note) || note.duration < kRollFrom) continue;
+        const int64_t end = timed.time + note.duration;
+        for (int64_t at = timed.time + kRollStroke; at + kRollStroke / 2 < end; at += kRollStroke) {
+            CMidiEvent stroke = note;
+            stroke.velocity = std::max(1, note.velocity * (strokes.size() % 2 == 0 ? 70 : 80) / 100);
+            // The last stroke rings to the note's end.
+            const bool last = at + kRollStroke + kRollStroke / 2 >= end;
+            stroke.duration = static_cast<int32_t>(last ? end - at : kRollStroke - 1);
+            strokes.push_back({at, stroke});
+        }
+        note.duration = kRollStroke - 1;
+    }
+    if (strokes.empty()) return;
+    if (events.size() + strokes.size() + 8 > static_cast<size_t>(track.Room())) return;
+    events.insert(events.end(), strokes.begin(), strokes.end());
+    RepackTrack(track, events);
+}
+
 }  // namespace
 
 void ApplyMelodyLeads(EngineState& state, std::vector<ChannelTrack>& tracks, const ExpressionOptions&) {
@@ -148,7 +186,9 @@ void ApplyMelodyLeads(EngineState& state, std::vector<ChannelTrack>& tracks, con
     if (songTicks <= 0) return;
 
     for (ChannelTrack& entry : tracks) {
-        if (IsLeadChannel(entry.channel)) SustainLongNotes(entry.track);
+        if (!IsLeadChannel(entry.channel)) continue;
+        SustainLongNotes(entry.track);
+        if (RollsLongNotes(ProgramOfTrack(entry.track))) RollLongNotes(entry.track);
     }
 
     std::vector<PartLevel> parts;
