@@ -134,10 +134,11 @@ bool Clashes(int a, int b) {
     return interval == 1 || interval == 11;
 }
 
-// Distance in ticks from the nearest point of the sixteenth or the eighth-triplet grid.
+// Distance in ticks from the nearest point of the sixteenth or the triplet grid (the
+// sixteenth triplets included: the pickups and turns of the figures sit on them).
 int64_t GridDistance(int64_t tick, int division) {
     int64_t best = division;
-    for (const int step : {division / 4, division / 3}) {
+    for (const int step : {division / 4, division / 6}) {
         const int64_t offset = tick % step;
         best = std::min(best, std::min(offset, step - offset));
     }

@@ -49,6 +49,12 @@ NoteRange RangeOfProgram(int program) {
     return kRanges[static_cast<size_t>(program)];
 }
 
+int FoldIntoRange(int note, NoteRange range) {
+    while (note < range.lowest && note + 12 <= 127) note += 12;
+    while (note > range.highest && note - 12 >= 0) note -= 12;
+    return note;
+}
+
 bool IsUnpitchedProgram(int program) {
     // Agogo, woodblock, taiko, synth drum, reverse cymbal and the sound effects; steel
     // drums, melodic toms and the bells keep pitches.

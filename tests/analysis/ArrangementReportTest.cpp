@@ -138,6 +138,7 @@ TEST(ArrangementReportTest, CountsRangeGridLongNotesVelocitiesAndPatterns) {
                                           {4, 60, 5, 24},    // five ticks late
                                           {4, 60, 100, 24},  // four: as a player's hand puts it
                                           {4, 60, 224, 24},  // on the triplet
+                                          {4, 60, 208, 16},  // on the sixteenth triplet
                                           {4, 60, 232, 24},  // between triplet and sixteenth
                                           {4, 62, 233, 4},   // a grace
                                           {5, 60, 0, 768},      // two measures: not long

@@ -6,11 +6,11 @@
 #include "engine/EngineState.h"
 #include "engine/TrackSetup.h"
 #include "engine/expression/HarmonyTools.h"
+#include "engine/expression/PartTools.h"
 
 namespace tonkura {
 namespace {
 
-constexpr int kDrumChannel = 9;
 constexpr int kBassChannel = 2;
 constexpr int kSecondPartChannel = 5;
 constexpr int kKick = 36;
@@ -34,7 +34,7 @@ bool HoldsTheChord(const EngineState& state, int channel) {
 
 // The last chord in the voicing the part last played: the pitches of its notes in the last
 // measure, each moved to the nearest tone of the chord (the bass to the chord's bass).
-void HoldLastChord(const EngineState& state, const ChordSpan& chord, int64_t songEnd, int channel,
+void HoldLastChord(const EngineState& state, const ChordSpan& chord, int64_t songEnd, int channel, NoteRange range,
                    std::vector<TimedEvent>& events) {
     const int64_t from = songEnd - state.MeasureTicks();
     std::set<int> pitches;
@@ -50,7 +50,8 @@ void HoldLastChord(const EngineState& state, const ChordSpan& chord, int64_t son
         }
         const int pitch = channel == kBassChannel && chord.bass != 0 ? NearestWithPitchClass(timed.event.data1, chord.bass)
                                                                      : NearestChordToneOf(chord, timed.event.data1);
-        pitches.insert(pitch);
+        // The move to the chord may step out of the instrument's reach.
+        pitches.insert(FoldIntoRange(pitch, range));
         velocity = std::max(velocity, timed.event.velocity);
         model = timed.event;
     }
@@ -100,7 +101,7 @@ void ApplyEnding(EngineState& state, std::vector<ChannelTrack>& tracks, const Ex
         if (entry.channel == kDrumChannel) {
             CloseWithDrums(songEnd, events);
         } else if (HoldsTheChord(state, entry.channel)) {
-            HoldLastChord(state, chord, songEnd, entry.channel, events);
+            HoldLastChord(state, chord, songEnd, entry.channel, RangeOfProgram(ProgramOfTrack(entry.track)), events);
         }
         // Every track ends with the closing measure, on a beat.
         int64_t end = closingEnd;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
 #include "engine/EngineState.h"
 #include "engine/TrackSetup.h"
 #include "engine/expression/HarmonyTools.h"
+#include "engine/expression/PartTools.h"
 
 namespace tonkura {
 namespace {
@@ -198,6 +200,65 @@ void FollowOnChannel(const EngineState& state, const CChordTimeline& chords, con
     RepackTrack(track, events);
 }
 
+// The lead's notes that are tones of their chord: the ones a listener follows.
+struct LeadTone {
+    int64_t start;
+    int64_t end;
+    int pitch;
+};
+
+std::vector<LeadTone> LeadChordTones(const CChordTimeline& chords, const std::vector<ChannelTrack>& tracks) {
+    std::vector<LeadTone> tones;
+    for (const ChannelTrack& entry : tracks) {
+        if (!IsLeadChannel(entry.channel)) continue;
+        for (const TimedEvent& timed : UnpackTrack(entry.track)) {
+            if (!IsSoundingNote(timed.event)) continue;
+            const int span = chords.IndexAt(timed.time);
+            if (span < 0 || !HasChord(chords.Span(span))) continue;
+            if (NearestChordToneOf(chords.Span(span), timed.event.data1) != timed.event.data1) continue;
+            tones.push_back({timed.time, timed.time + timed.event.duration, timed.event.data1});
+        }
+    }
+    std::sort(tones.begin(), tones.end(), [](const LeadTone& a, const LeadTone& b) { return a.start < b.start; });
+    return tones;
+}
+
+bool Rubs(int a, int b) {
+    const int interval = std::abs(a - b) % 12;
+    return interval == 1 || interval == 11;
+}
+
+// A passing or colour note of the accompaniment that rubs a semitone (or a major seventh)
+// against a chord tone the lead sounds at the same time moves to the nearest tone of its
+// chord: against the lead's own chord tone it is heard as a wrong note.
+void KeepOffTheLead(const CChordTimeline& chords, const std::vector<LeadTone>& lead, CMidiTrack& track) {
+    std::vector<TimedEvent> events = UnpackTrack(track);
+    bool moved = false;
+    for (TimedEvent& timed : events) {
+        CMidiEvent& note = timed.event;
+        if (!IsSoundingNote(note)) continue;
+        const int span = chords.IndexAt(timed.time);
+        if (span < 0 || !HasChord(chords.Span(span))) continue;
+        const int tone = NearestChordToneOf(chords.Span(span), note.data1);
+        if (tone == note.data1) continue;
+        const int64_t end = timed.time + note.duration;
+        bool rubs = false;
+        for (const LeadTone& held : lead) {
+            if (held.start >= end) break;
+            if (held.end > timed.time && Rubs(note.data1, held.pitch)) {
+                rubs = true;
+                break;
+            }
+        }
+        if (!rubs) continue;
+        note.data1 = tone;
+        moved = true;
+    }
+    if (!moved) return;
+    RepackTrack(track, events);
+    TrimRepeatedPitches(track);
+}
+
 }  // namespace
 
 void ApplyFollowChords(EngineState& state, std::vector<ChannelTrack>& tracks, const ExpressionOptions&) {
@@ -207,6 +268,14 @@ void ApplyFollowChords(EngineState& state, std::vector<ChannelTrack>& tracks, co
         const ChannelRules rules = RulesFor(state, entry.channel);
         if (!rules.follows && rules.pedalPitchClass < 0 && rules.ostinatoShift == 0 && !rules.counterLine) continue;
         FollowOnChannel(state, chords, rules, entry.track);
+    }
+    const std::vector<LeadTone> lead = LeadChordTones(chords, tracks);
+    if (lead.empty()) return;
+    for (ChannelTrack& entry : tracks) {
+        if (!IsPartChannel(entry.channel) || IsLeadChannel(entry.channel) || entry.channel == kDrumChannel) continue;
+        const int program = ProgramOfTrack(entry.track);
+        if (program >= 0 && IsUnpitchedProgram(program)) continue;
+        KeepOffTheLead(chords, lead, entry.track);
     }
 }
 

@@ -22,12 +22,6 @@ bool OctaveShiftInto(int low, int high, NoteRange range, int& shift) {
     return found;
 }
 
-int FoldInto(int note, NoteRange range) {
-    while (note < range.lowest && note + 12 <= 127) note += 12;
-    while (note > range.highest && note - 12 >= 0) note -= 12;
-    return note;
-}
-
 void KeepInRange(CMidiTrack& track, NoteRange range) {
     const std::vector<int64_t> times = track.AbsoluteTimes();
     // The notes that start together (a voicing, a strum) move as one so the voicing keeps
@@ -50,7 +44,7 @@ void KeepInRange(CMidiTrack& track, NoteRange range) {
             for (int32_t i = first; i <= last; ++i) {
                 CMidiEvent& event = track[i];
                 if (!event.Is(EventKind::Note) || event.velocity <= 0) continue;
-                event.data1 = whole ? event.data1 + shift : FoldInto(event.data1, range);
+                event.data1 = whole ? event.data1 + shift : FoldIntoRange(event.data1, range);
             }
         }
         first = last + 1;
