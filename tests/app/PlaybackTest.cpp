@@ -142,7 +142,9 @@ protected:
 
 TEST_F(PlaybackTest, TheWholeSongIsArrangedPlayedAndEnds) {
     Press("Ctrl+Space");
-    EXPECT_EQ(Last(), "ファイルを作成します。");
+    // The worker's warning may already follow the answer.
+    ASSERT_FALSE(speech.spoken.empty());
+    EXPECT_EQ(speech.spoken.front(), "ファイルを作成します。");
     ASSERT_TRUE(WaitUntilSaid("演奏が終了しました。"));
     ASSERT_EQ(speech.spoken.size(), 4u);
     EXPECT_THAT(speech.spoken[1], StartsWith(CFakeArranger::kWarning));

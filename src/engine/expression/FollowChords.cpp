@@ -264,18 +264,20 @@ void KeepOffTheLead(const CChordTimeline& chords, const std::vector<LeadTone>& l
 void ApplyFollowChords(EngineState& state, std::vector<ChannelTrack>& tracks, const ExpressionOptions&) {
     if (state.spans.empty()) return;
     const CChordTimeline chords(state);
+    // First off the lead's chord tones, then the held and repeated pitches onto each new
+    // chord (a note moved off the lead may be one of those).
+    const std::vector<LeadTone> lead = LeadChordTones(chords, tracks);
+    for (ChannelTrack& entry : tracks) {
+        if (lead.empty() || !IsPartChannel(entry.channel) || IsLeadChannel(entry.channel) || entry.channel == kDrumChannel) {
+            continue;
+        }
+        const int program = ProgramOfTrack(entry.track);
+        if (program < 0 || !IsUnpitchedProgram(program)) KeepOffTheLead(chords, lead, entry.track);
+    }
     for (ChannelTrack& entry : tracks) {
         const ChannelRules rules = RulesFor(state, entry.channel);
         if (!rules.follows && rules.pedalPitchClass < 0 && rules.ostinatoShift == 0 && !rules.counterLine) continue;
         FollowOnChannel(state, chords, rules, entry.track);
-    }
-    const std::vector<LeadTone> lead = LeadChordTones(chords, tracks);
-    if (lead.empty()) return;
-    for (ChannelTrack& entry : tracks) {
-        if (!IsPartChannel(entry.channel) || IsLeadChannel(entry.channel) || entry.channel == kDrumChannel) continue;
-        const int program = ProgramOfTrack(entry.track);
-        if (program >= 0 && IsUnpitchedProgram(program)) continue;
-        KeepOffTheLead(chords, lead, entry.track);
     }
 }
 
