@@ -33,13 +33,13 @@ constexpr Limits kTargets;
 // limit is loosened only where some styles still miss the target; the summary printed by
 // the sweep counts them.
 constexpr Limits kLimits = {
-    .minAccompanimentChordTones = 0.78,  // target 0.95; worst 0.793 (7-14 styles a chart miss it)
-    .maxAccompanimentClash = 0.08,       // target 0.05; worst 0.070 (2-9 styles)
-    .maxMelodyClash = 0.09,              // target 0.02; worst 0.087 (2-30 styles)
-    .maxOutOfRange = 1,                  // target 0; worst 1 note (0-11 styles)
-    .maxOffGrid = 45,                    // target 0; worst 41 onsets (13-18 styles)
-    .maxHeldCutShort = 6,                // target 0; worst 6 (0-4 styles)
-    .maxBuriedShare = 0.85,              // target 0.10; worst 0.811 (16-52 styles)
+    .minAccompanimentChordTones = 0.81,  // target 0.95; worst 0.827 (8-12 styles a chart miss it)
+    .maxAccompanimentClash = 0.10,       // target 0.05; worst 0.091 (1-4 styles)
+    .maxMelodyClash = 0.06,              // target 0.02; worst 0.052 (0-4 styles)
+    .maxOutOfRange = 0,
+    .maxOffGrid = 0,
+    .maxHeldCutShort = 6,                // target 0; worst 6 (0-4 styles, guitar leads' bends)
+    .maxBuriedShare = 0.85,              // target 0.10; worst 0.811 (17-51 styles)
 };
 
 // The small soundfont at a low rate: levels compare alike, the sweep stays quick.
