@@ -27,6 +27,7 @@ struct Limits {
     int maxOffGrid = 0;
     int maxHeldCutShort = 0;
     double maxBuriedShare = 0.10;
+    size_t maxQuietParts = 0;  // parts more than 20 dB under the melody
 };
 constexpr Limits kTargets;
 // Today's engine, at its worst over the four charts (seed 7, the expression stage on): a
@@ -40,6 +41,7 @@ constexpr Limits kLimits = {
     .maxOffGrid = 0,
     .maxHeldCutShort = 6,                // target 0; worst 6 (0-4 styles)
     .maxBuriedShare = 0.85,              // target 0.10; worst 0.811 (17-51 styles)
+    .maxQuietParts = 0,
 };
 
 // The small soundfont at a low rate: levels compare alike, the sweep stays quick.
@@ -80,7 +82,8 @@ int TargetsMissed(const ArrangementFileReport& r, const Limits& limits) {
     return (r.accompanimentChordToneShare < limits.minAccompanimentChordTones) +
            (r.accompanimentClashShare > limits.maxAccompanimentClash) + (r.melodyClashShare > limits.maxMelodyClash) +
            (r.outOfRange > limits.maxOutOfRange) + (r.offGrid > limits.maxOffGrid) +
-           (r.heldCutShort > limits.maxHeldCutShort) + (buried > limits.maxBuriedShare);
+           (r.heldCutShort > limits.maxHeldCutShort) + (buried > limits.maxBuriedShare) +
+           (r.quietParts.size() > limits.maxQuietParts);
 }
 
 template <typename Get>
@@ -138,6 +141,8 @@ void PrintSummary(const std::string& chart, std::vector<Measured> all) {
             [](const ArrangementFileReport& r) { return double(r.heldCutShort); });
     missing("buried", [](const ArrangementFileReport& r) { return r.level && r.level->buriedShare > kTargets.maxBuriedShare; },
             [](const ArrangementFileReport& r) { return r.level ? r.level->buriedShare : 0.0; });
+    missing("parts 20 dB under the melody", [](const ArrangementFileReport& r) { return r.quietParts.size() > kTargets.maxQuietParts; },
+            [](const ArrangementFileReport& r) { return double(r.quietParts.size()); });
     for (size_t i = 0; i < std::min<size_t>(5, all.size()); ++i) {
         std::printf("  worst %zu: %s (%d targets missed) %s\n", i + 1, all[i].style.c_str(), all[i].failed,
                     ReportJson(all[i].report).substr(0, 400).c_str());
@@ -178,6 +183,7 @@ TEST_P(ChartSweepTest, EveryStyleMeetsTheLimitsOnTheChart) {
             EXPECT_LE(r.offGrid, kLimits.maxOffGrid);
             EXPECT_LE(r.heldCutShort, kLimits.maxHeldCutShort);
             EXPECT_LE(r.level->buriedShare, kLimits.maxBuriedShare);
+            EXPECT_LE(r.quietParts.size(), kLimits.maxQuietParts);
             all.push_back({record.englishName, r, TargetsMissed(r, kTargets)});
         }
     }
