@@ -156,17 +156,9 @@ int ArrangeCommand(const Arguments& arguments) {
     }
     if (tempo) attributes.tempo = *tempo;
 
-    ArrangementJob job;
-    job.category = attributes.category;
-    job.style = attributes.style;
-    job.melodyInstrument = attributes.songInstrument;
-    job.soloInstrument = attributes.soloInstrument;
-    job.accompanimentInstrument = attributes.accompanimentInstrument;
-    job.subAccompanimentInstrument = attributes.subAccompanimentInstrument;
-    job.tempo = attributes.tempo;
+    ArrangementJob job = ArrangementJobOf(song, attributes);
     job.overrides = overrides;
     job.expression = expression;
-    job.song = song;
 
     const uint32_t usedSeed = seed.value_or(SeedFromClock());
     const CKnowledgeBase knowledge(frontend::KnowledgeFolders(programFolder));

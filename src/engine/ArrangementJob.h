@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/expression/ExpressionStage.h"
 #include "song/CSongData.h"
 
@@ -29,5 +31,19 @@ struct ArrangementJob {
     PatternOverrides overrides;
     ExpressionOptions expression;
 };
+
+// The job for a song with the style, instruments and tempo its attributes give.
+[[nodiscard]] inline ArrangementJob ArrangementJobOf(CSongData song, const SongAttributes& attributes) {
+    ArrangementJob job;
+    job.song = std::move(song);
+    job.category = attributes.category;
+    job.style = attributes.style;
+    job.melodyInstrument = attributes.songInstrument;
+    job.soloInstrument = attributes.soloInstrument;
+    job.accompanimentInstrument = attributes.accompanimentInstrument;
+    job.subAccompanimentInstrument = attributes.subAccompanimentInstrument;
+    job.tempo = attributes.tempo;
+    return job;
+}
 
 }  // namespace tonkura

@@ -233,6 +233,8 @@ bool Rubs(int a, int b) {
 // chord: against the lead's own chord tone it is heard as a wrong note.
 void KeepOffTheLead(const CChordTimeline& chords, const std::vector<LeadTone>& lead, CMidiTrack& track) {
     std::vector<TimedEvent> events = UnpackTrack(track);
+    int64_t longestLead = 0;
+    for (const LeadTone& tone : lead) longestLead = std::max(longestLead, tone.end - tone.start);
     bool moved = false;
     for (TimedEvent& timed : events) {
         CMidiEvent& note = timed.event;
@@ -243,9 +245,11 @@ void KeepOffTheLead(const CChordTimeline& chords, const std::vector<LeadTone>& l
         if (tone == note.data1) continue;
         const int64_t end = timed.time + note.duration;
         bool rubs = false;
-        for (const LeadTone& held : lead) {
-            if (held.start >= end) break;
-            if (held.end > timed.time && Rubs(note.data1, held.pitch)) {
+        // Only the lead's notes that can still sound at the onset are looked at.
+        auto held = std::lower_bound(lead.begin(), lead.end(), timed.time - longestLead,
+                                     [](const LeadTone& other, int64_t tick) { return other.start < tick; });
+        for (; held != lead.end() && held->start < end; ++held) {
+            if (held->end > timed.time && Rubs(note.data1, held->pitch)) {
                 rubs = true;
                 break;
             }
