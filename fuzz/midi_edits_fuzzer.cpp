@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MidiFuzzSupport.h"
+#include "common/Status.h"
 #include "midi/CMidiFormat0.h"
 #include "midi/MidiErrors.h"
 #include "midi/TrackEdits.h"
@@ -113,7 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 CMidiTrack copy(track);
                 copy.ToEvents();
                 RequireSane(copy);
-                if (!copy.Full() && !copy.Serialize()) fuzz::Require(sink.Has("MDTK", kMdtkAppendFailed));
+                if (!copy.Full()) {
+                    const Status written = copy.Serialize();
+                    fuzz::Require(written || written.report().code == kMdtkAppendFailed);
+                }
                 break;
             }
         }
