@@ -169,6 +169,28 @@ TEST(BassTest, PedalAndOstinatoIgnoreTheHarmony) {
     }
 }
 
+// Every change of the test chart has a tone of the old chord a step from the new bass
+// note, so the walking line's last beat before each change is a tone of its own chord
+// (with a chromatic step or the next chord's fifth there, most were not).
+TEST(BassTest, WalkingApproachesAreTonesOfTheirChord) {
+    for (const uint32_t seed : {1u, 5u, 9u}) {
+        const ChartRun run = RunFor({4, false, 100}, seed);
+        const ChartResult walk = RenderBass(24, run);
+        for (size_t i = 0; i + 1 < run.chart.size(); ++i) {
+            const ChartChord& chord = run.chart[i];
+            const int root = ChartRootClass(chord);
+            std::set<int> tones = {ChartBassClass(chord), root, (root + (chord.code[1] == 'm' ? 3 : 4)) % 12,
+                                   (root + 7) % 12};
+            if (chord.code[3] == 's') tones.insert((root + 10) % 12);  // the chart's sevenths are minor
+            const int64_t lastBeat = walk.chordStarts[i + 1] - 96;
+            const auto approach = std::find_if(walk.notes.begin(), walk.notes.end(),
+                                               [&](const PlayedNote& note) { return note.tick == lastBeat; });
+            ASSERT_NE(approach, walk.notes.end()) << "chord " << i << " seed " << seed;
+            EXPECT_EQ(tones.count(approach->note % 12), 1u) << "chord " << i << " seed " << seed << " note " << approach->note;
+        }
+    }
+}
+
 TEST(BassTest, TheBassGridHoldsATiedColumn) {
     // Column 1 is tied to column 0: the bass note sounds from column 0 for two steps; the
     // fifth of column 4 follows two steps after the held note.

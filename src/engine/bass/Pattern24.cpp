@@ -18,11 +18,19 @@ int Nearest(int note, int previous) {
     return best;
 }
 
+bool IsToneOf(const ChordSpan& span, int pitch) {
+    for (const int tone : {span.bass, span.root, span.third, span.fifth, span.extension}) {
+        if (tone > 0 && (tone - pitch) % 12 == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // Walking bass: a quarter note on every beat, the chord's bass note on its first beat,
 // chord tones on the beats after it, and on the last beat before a change an approach
-// a semitone under or over the next root, or its fifth.
+// into the next root: a tone of this chord a step away where there is one, else a
+// semitone under or over it, or its fifth.
 void PlayBass24(PatternContext& context) {
     const std::span<const ChordSpan> spans = context.spans();
     int64_t chordStart = 0;
@@ -39,10 +47,24 @@ void PlayBass24(PatternContext& context) {
                 note = Nearest(span.bass, previous);
             } else if (beat + 1 == beats && next != nullptr && next->bass > 0) {
                 const int target = Nearest(next->bass, previous);
-                switch (context.Draw(1, 3)) {
-                    case 1: note = target - 1; break;
-                    case 2: note = target + 1; break;
-                    default: note = Nearest(next->bass + 7, previous); break;
+                // A tone of this chord a step from the next root leads in and still fits
+                // the chord under it; a chromatic step or the next fifth where none is.
+                int steps[4] = {};
+                int stepCount = 0;
+                for (const int offset : {-2, -1, 1, 2}) {
+                    const int candidate = target + offset;
+                    if (candidate >= kLowest && candidate <= kHighest && IsToneOf(span, candidate)) {
+                        steps[stepCount++] = candidate;
+                    }
+                }
+                if (stepCount > 0) {
+                    note = steps[context.Draw(0, stepCount - 1)];
+                } else {
+                    switch (context.Draw(1, 3)) {
+                        case 1: note = target - 1; break;
+                        case 2: note = target + 1; break;
+                        default: note = Nearest(next->bass + 7, previous); break;
+                    }
                 }
                 if (note < kLowest) note += 2;
                 if (note > kHighest) note -= 2;
