@@ -16,7 +16,7 @@ echo "package: $deb ($(du -k "$deb" | cut -f1) KB, built in $((SECONDS - started
 dpkg-deb -f "$deb" Depends
 
 # Errors fail the run; warnings are printed.
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -36,8 +36,11 @@ fi
 mkdir -p "$scratch/home"
 cd "$scratch"
 run=(env -i HOME="$scratch/home" PATH=/usr/bin:/bin LANG=C.UTF-8 "$usr/bin/tonkura")
-said="$(printf 'F1\nCtrl+Alt+A\n' | "${run[@]}" --console 2>"$scratch/console.err")"
-echo "$said" | grep -q 'プログラムを終了します。' || { echo "$said"; cat "$scratch/console.err"; exit 1; }
+# A song named on the command line opens, as a file manager names it; then two keys.
+said="$(printf 'F1\nCtrl+Alt+A\n' | "${run[@]}" --console "$usr/share/tonkura/Archive/sakura-sakura.mwd" 2>"$scratch/console.err")"
+for line in 'さくらさくらを読み込みました。' 'プログラムを終了します。'; do
+  echo "$said" | grep -q -x "$line" || { echo "$said"; cat "$scratch/console.err"; exit 1; }
+done
 library="$scratch/home/.local/share/tonkura/Archive"
 [ -f "$library/sakura-sakura.mwd" ] || { echo "package: the song library was not installed" >&2; exit 1; }
 "${run[@]}" arrange "$library/sakura-sakura.mwd" sakura.mid --seed 1 2>"$scratch/arrange.err"
