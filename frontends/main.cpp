@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/CliCommon.h"
+#include "cli/ManPage.h"
 #include "common/KnowledgeFolders.h"
 
 namespace tonkura::cli {
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     app.add_option("--midi-log", midiLog, "with --console: every MIDI message sent, with its time");
     std::string songFile;
     app.add_option("SONG", songFile, "a song file (.mwd) to open at start-up");
+    std::string manTemplate;
+    app.add_option("--man", manTemplate, "write the manual page from this template")->group("");
 
     tonkura::frontend::InstallStyles();
     int exitCode = 0;
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
         app.exit(error);
         return 2;
     }
+    if (!manTemplate.empty()) return tonkura::cli::WriteManPage(app, manTemplate);
     if (app.get_subcommands().empty()) {
         return console && !window ? tonkura::cli::ConsoleCommand(programFolder, midiLog, songFile)
                        : tonkura::cli::WindowCommand(programFolder, songFile);

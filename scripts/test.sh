@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test, then gives each fuzzer a short run.
+# runs every test, builds and checks the Debian package, then gives each fuzzer a short run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-bash scripts/setup.sh
+bash scripts/setup.sh test
 if [ "${CI:-}" = "true" ]; then export TONKURA_WERROR=ON; fi
 
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev
+
+# The Debian package, linted and run from an unpacked root.
+bash scripts/package.sh
 
 # The player, its thread, the synth's message queue, the guide-sound timers, two MIDI jobs
 # and two arrangements side by side, the play keys' arrangement worker and the keys answering

@@ -88,13 +88,7 @@ int ArrangeCommand(const Arguments& arguments) {
     app.add_flag("--report", report, "print a measurement of the result as JSON (levels through the embedded synth)");
     app.add_flag("--plain", plain, "write exactly the patterns' figures, without the expression stage");
     app.add_flag("--no-ending", noEnding, "stop on the song's last beat, without an ending");
-    try {
-        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-        app.parse(reversed);
-    } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error);
-        return code == 0 ? 0 : 2;
-    }
+    if (const std::optional<int> ended = ParseWords(app, arguments)) return *ended;
     if (listPatterns) {
         ListPatterns();
         return 0;

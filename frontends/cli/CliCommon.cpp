@@ -3,12 +3,27 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <map>
 
 #include "app/TextJoin.h"
 
 namespace tonkura::cli {
+namespace {
+
+std::map<const CLI::App*, CommandFunction>& RawCommands() {
+    static std::map<const CLI::App*, CommandFunction> commands;
+    return commands;
+}
+
+std::function<void(const CLI::App&)>& Describer() {
+    static std::function<void(const CLI::App&)> describer;
+    return describer;
+}
+
+}  // namespace
 
 void AddRawCommand(CLI::App& command, CommandFunction run, int& exitCode) {
+    RawCommands()[&command] = run;
     command.allow_extras();
     command.prefix_command();
     // The command declares its options on its own parser, so that parser answers --help:
@@ -16,6 +31,32 @@ void AddRawCommand(CLI::App& command, CommandFunction run, int& exitCode) {
     command.set_help_flag();
     command.callback([&command, run, &exitCode] { exitCode = run(command.remaining()); });
 }
+
+CommandFunction RawCommandOf(const CLI::App& command) {
+    const auto found = RawCommands().find(&command);
+    return found == RawCommands().end() ? nullptr : found->second;
+}
+
+std::optional<int> ParseWords(CLI::App& parser, const Arguments& arguments) {
+    if (Describer()) {
+        Describer()(parser);
+        return 0;
+    }
+    try {
+        // CLI11 takes a list of words last first.
+        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        parser.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        return parser.exit(error) == 0 ? 0 : 2;
+    }
+    return std::nullopt;
+}
+
+CParserDescription::CParserDescription(std::function<void(const CLI::App& parser)> describer) {
+    Describer() = std::move(describer);
+}
+
+CParserDescription::~CParserDescription() { Describer() = nullptr; }
 
 CStderrReportSink::CStderrReportSink() { SetReportSink(this); }
 

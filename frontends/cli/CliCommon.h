@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,23 @@ using AddCommandFunction = void (*)(CLI::App& command, int& exitCode);
 
 // Gives a words-as-they-come subcommand its command: every word after the name goes to it.
 void AddRawCommand(CLI::App& command, CommandFunction run, int& exitCode);
+// The function a words-as-they-come subcommand runs; nullptr for any other command.
+[[nodiscard]] CommandFunction RawCommandOf(const CLI::App& command);
+
+// Parses a words-as-they-come subcommand's words on the parser it declares its options on.
+// Nothing when the command goes on; else the exit code to return at once: 0 after --help,
+// 2 after a usage error, 0 while the parser is being described.
+[[nodiscard]] std::optional<int> ParseWords(CLI::App& parser, const Arguments& arguments);
+
+// While one lives, ParseWords hands each parser to the describer instead of parsing, so the
+// manual page lists the options the command really takes.
+class CParserDescription {
+public:
+    explicit CParserDescription(std::function<void(const CLI::App& parser)> describer);
+    ~CParserDescription();
+    CParserDescription(const CParserDescription&) = delete;
+    CParserDescription& operator=(const CParserDescription&) = delete;
+};
 
 // Prints every report to stderr as its line (one line, whatever line breaks the message
 // holds), and remembers whether any came.

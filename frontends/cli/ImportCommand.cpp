@@ -29,12 +29,7 @@ int ImportCommand(const Arguments& arguments) {
     app.add_option("OUT.mwd", songPath, "the song file to write")->required();
     app.add_option("--channel", channel, "the melody's channel, 1 to 16 (default: the proposed one)")
         ->check(CLI::Range(1, 16));
-    try {
-        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-        app.parse(reversed);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? 0 : 2;
-    }
+    if (const std::optional<int> ended = ParseWords(app, arguments)) return *ended;
 
     CStderrReportSink reports;
     Result<std::shared_ptr<const CImportSource>> source = CImportSource::Open(midiPath, reports);

@@ -54,12 +54,7 @@ int LibraryCommand(const Arguments& arguments) {
     CLI::App* install = app.add_subcommand("install", "fill a program folder's library when it is empty");
     install->add_option("SHIPPED_DIR", from, "folder of the shipped song files")->required();
     install->add_option("PROGRAM_DIR", to, "the program folder")->required();
-    try {
-        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-        app.parse(reversed);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? 0 : 2;
-    }
+    if (const std::optional<int> ended = ParseWords(app, arguments)) return *ended;
     if (build->parsed()) return BuildLibrary(from, to);
     CStderrReportSink reports;
     Result<int> installed = InstallSongLibrary(from, to);

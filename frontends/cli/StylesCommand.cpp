@@ -110,13 +110,11 @@ void PrintStyle(int category, int slot, const StyleParams& style) {
 // The genre table's columns for one style, tab-separated as in data/styles/genres.tsv.
 using GenreColumns = std::vector<std::string>;
 
-// The genre table, found in the "styles" folder beside the knowledge folders.
+// The genre table, found beside the shipped style files.
 std::map<std::pair<int, int>, GenreColumns> ReadGenreTable() {
     std::map<std::pair<int, int>, GenreColumns> table;
-    for (const std::string& folder : frontend::KnowledgeFolders(".")) {
-        const size_t cut = folder.rfind("knowledge");
-        if (cut == std::string::npos || cut + 9 != folder.size()) continue;
-        std::ifstream file(JoinPath(folder.substr(0, cut), "styles/genres.tsv"));
+    for (const std::string& folder : frontend::ShippedStyleFolders()) {
+        std::ifstream file(JoinPath(folder, "genres.tsv"));
         if (!file) continue;
         std::string line;
         while (std::getline(file, line)) {
@@ -208,13 +206,7 @@ int StylesCommand(const Arguments& arguments) {
     app.add_option("--check", checkFile, "check one style file and list what is wrong with it");
     bool sheet = false;
     app.add_flag("--sheet", sheet, "one line a style: its groove (data/styles/genres.tsv) and the patterns that play it");
-    try {
-        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-        app.parse(reversed);
-    } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error);
-        return code == 0 ? 0 : 2;
-    }
+    if (const std::optional<int> ended = ParseWords(app, arguments)) return *ended;
     if (!writeFolder.empty()) return WriteStyleFiles(writeFolder);
     if (!checkFile.empty()) return CheckStyleFile(checkFile);
     CRandom random(1);

@@ -11,41 +11,32 @@
 namespace tonkura::frontend {
 namespace {
 
-std::string ExecutableFolder() {
+std::string ExecutablePath() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : self.parent_path().string();
+    return error ? std::string() : self.string();
 }
 
 }  // namespace
 
+std::string ShippedDataFolder() {
+    const std::string executable = ExecutablePath();
+    return executable.empty() ? std::string() : tonkura::ShippedDataFolder(executable);
+}
+
 std::vector<std::string> KnowledgeFolders(const std::string& programFolder) {
     std::vector<std::string> folders = {programFolder};
-    const std::string executable = ExecutableFolder();
-    if (!executable.empty()) {
-        folders.push_back(executable);
-        folders.push_back(JoinPath(executable, "data/knowledge"));
-        const std::string shipped = ShippedDataFolder(JoinPath(executable, "tonkura"));
-        if (!shipped.empty()) folders.push_back(JoinPath(shipped, "knowledge"));
-    }
-#ifdef TONKURA_INSTALLED_DATA
-    folders.push_back(JoinPath(TONKURA_INSTALLED_DATA, "knowledge"));
-#endif
+    const std::string executable = ExecutablePath();
+    if (!executable.empty()) folders.push_back(std::filesystem::path(executable).parent_path().string());
+    const std::string shipped = ShippedDataFolder();
+    if (!shipped.empty()) folders.push_back(JoinPath(shipped, "knowledge"));
     return folders;
 }
 
 std::vector<std::string> ShippedStyleFolders() {
-    std::vector<std::string> folders;
-    const std::string executable = ExecutableFolder();
-    if (!executable.empty()) {
-        folders.push_back(JoinPath(executable, "data/styles"));
-        const std::string shipped = ShippedDataFolder(JoinPath(executable, "tonkura"));
-        if (!shipped.empty()) folders.push_back(JoinPath(shipped, "styles"));
-    }
-#ifdef TONKURA_INSTALLED_DATA
-    folders.push_back(JoinPath(TONKURA_INSTALLED_DATA, "styles"));
-#endif
-    return folders;
+    const std::string shipped = ShippedDataFolder();
+    if (shipped.empty()) return {};
+    return {JoinPath(shipped, "styles")};
 }
 
 std::string UserStyleFolder() { return JoinPath(DefaultProgramFolder(), "styles"); }

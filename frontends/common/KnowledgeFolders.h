@@ -5,11 +5,15 @@
 
 namespace tonkura::frontend {
 
+// The data shipped with the program, found from this executable: "data" beside it in the
+// build tree, else the installed data folder. Empty when there is none.
+[[nodiscard]] std::string ShippedDataFolder();
+
 // Where the arrangement's knowledge files are looked for, in order: the program folder,
 // beside the executable, then the data shipped with the program.
 [[nodiscard]] std::vector<std::string> KnowledgeFolders(const std::string& programFolder);
 
-// Where the shipped style files are looked for, in the same order without the program folder.
+// Where the shipped style files are looked for.
 [[nodiscard]] std::vector<std::string> ShippedStyleFolders();
 // The user's own style files: $XDG_DATA_HOME/tonkura/styles.
 [[nodiscard]] std::string UserStyleFolder();

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,6 +18,7 @@
 #include "cli/CliCommon.h"
 #include "common/CProgram.h"
 #include "common/CTerminationSignals.h"
+#include "common/KnowledgeFolders.h"
 
 namespace tonkura::cli {
 namespace {
@@ -162,11 +162,9 @@ int ConsoleCommand(const std::string& programFolderOption, const std::string& mi
     CConsoleWindow window;
     CConsoleSpeech speech;
     // No farewell wait: the text is on the screen at once. Message boxes are lines too.
-    std::error_code error;
-    const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
     frontend::CProgram program(frontend::ProgramSetup{programFolder, window, &speech, log.file, {},
                                                       [](std::function<void()> task) { task(); }, false,
-                                                      ShippedDataFolder(executable), songFile, {}});
+                                                      frontend::ShippedDataFolder(), songFile, {}});
     CGuideDlg& guide = program.Guide();
     if (!program.Start(signals.ReadFd())) {
         program.Finish(ShutdownKind::Signal);

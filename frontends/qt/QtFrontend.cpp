@@ -17,6 +17,7 @@
 #include "app/Folders.h"
 #include "common/CProgram.h"
 #include "common/CTerminationSignals.h"
+#include "common/KnowledgeFolders.h"
 
 namespace tonkura::cli {
 
@@ -47,7 +48,7 @@ void WaitShowing(std::chrono::milliseconds time) {
 int RunWindow(int argc, char** argv, const std::string& programFolder, const std::string& songFile) {
     frontend::CTerminationSignals termination;
     QApplication application(argc, argv);
-    const std::string shipped = ShippedDataFolder(QApplication::applicationFilePath().toStdString());
+    const std::string shipped = frontend::ShippedDataFolder();
     gui::CGuideWindow window(programFolder, shipped.empty() ? std::string() : shipped + "/help/index.html");
 
     // Timer failures may be spoken from the timer thread: the window speaks them on its own.

@@ -474,7 +474,8 @@ std::string ReportJson(const ArrangementFileReport& report, const std::string& s
                ",\"frames\":" + std::to_string(level.frames) + "}";
         out += ",\"quietParts\":[";
         for (size_t i = 0; i < report.quietParts.size(); ++i) {
-            out += (i > 0 ? "," : "") + std::to_string(report.quietParts[i]);
+            if (i > 0) out += ',';
+            out += std::to_string(report.quietParts[i]);
         }
         out += "]";
     }

@@ -71,7 +71,8 @@ std::string DocumentsFolder() {
 
 std::string ShippedDataFolder(const std::string& executablePath) {
     const std::filesystem::path folder = std::filesystem::path(executablePath).parent_path();
-    for (const std::filesystem::path& candidate : {folder / "data", folder.parent_path() / "share" / "tonkura"}) {
+    // Relative to the executable, so an installed tree works wherever it is unpacked.
+    for (const std::filesystem::path& candidate : {folder / "data", (folder / TONKURA_DATA_FROM_BINARY).lexically_normal()}) {
         if (IsFolder(candidate.string())) return candidate.string();
     }
     return {};

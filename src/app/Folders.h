@@ -13,8 +13,9 @@ namespace tonkura {
 [[nodiscard]] Status EnsureFolder(const std::string& path);
 // The user's documents folder (XDG), else the home folder.
 [[nodiscard]] std::string DocumentsFolder();
-// Data shipped with the program: beside the executable in the build tree, else under the
-// install prefix's share/tonkura. Empty when neither exists.
+// Data shipped with the program: "data" beside the executable in the build tree, else the
+// installed data folder relative to the executable (../share/tonkura). Empty when neither
+// exists.
 [[nodiscard]] std::string ShippedDataFolder(const std::string& executablePath);
 
 }  // namespace tonkura

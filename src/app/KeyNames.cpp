@@ -158,6 +158,12 @@ std::optional<KeyStroke> ParseKeyStroke(std::string_view text) {
     return stroke;
 }
 
+std::vector<std::string_view> NamedConsoleKeys() {
+    std::vector<std::string_view> names;
+    for (const NamedKey& key : kConsoleNames) names.push_back(key.consoleName);
+    return names;
+}
+
 std::string KeyStrokeName(const KeyStroke& stroke) {
     std::string name;
     if (stroke.ctrl) name += "Ctrl+";

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tonkura {
 
@@ -58,6 +59,9 @@ struct KeyStroke {
 // Nothing when the text names no key. Modifier words and key names are case-insensitive;
 // "Alt" alone is the Alt key pressed with Alt down.
 [[nodiscard]] std::optional<KeyStroke> ParseKeyStroke(std::string_view text);
+// The console names of the keys that are not a letter, a digit or F1..F12, in the order of
+// the table ParseKeyStroke reads (aliases included: "Return", "Escape").
+[[nodiscard]] std::vector<std::string_view> NamedConsoleKeys();
 // The console name of a key ("Ctrl+Shift+F1").
 [[nodiscard]] std::string KeyStrokeName(const KeyStroke& stroke);
 

@@ -32,7 +32,8 @@ std::optional<std::string> CSongData::CellText(int eighth, int cell, bool longFo
     }
     if (!IsNote(value)) return std::nullopt;
     const std::string_view name = kPitchNames[static_cast<size_t>(value % 12)];
-    const std::string shown = longForm ? SpokenPitchName(name) : "<" + std::string(name) + ">";
+    // Appended, not "<" + name: GCC 12 at -O2 warns falsely (-Wrestrict) on that operator+.
+    const std::string shown = longForm ? SpokenPitchName(name) : std::string("<").append(name).append(">");
     return "ｵｸﾀｰﾌﾞ" + std::to_string(value / 12) + " " + shown;
 }
 

@@ -140,6 +140,8 @@ TEST(CommandTableTest, ConsoleKeyNamesParse) {
         EXPECT_EQ(ParseKeyStroke(KeyStrokeName(*key))->virtualKey, c.key);
     }
     for (const char* bad : {"", "Ctrl+", "Hyper+A", "F13", "Foo"}) EXPECT_FALSE(ParseKeyStroke(bad)) << bad;
+    // The manual page lists these names: each must name a key.
+    for (std::string_view name : NamedConsoleKeys()) EXPECT_TRUE(ParseKeyStroke(name)) << name;
 }
 
 }  // namespace
