@@ -13,6 +13,7 @@ void AddMidiCommand(CLI::App& command, int& exitCode);
 void AddPlayCommand(CLI::App& command, int& exitCode);
 void AddSayCommand(CLI::App& command, int& exitCode);
 void AddDevicesCommand(CLI::App& command, int& exitCode);
+void AddExportCommand(CLI::App& command, int& exitCode);
 int ConsoleCommand(const std::string& programFolder, const std::string& midiLog, const std::string& songFile);
 int WindowCommand(const std::string& programFolder, const std::string& songFile);
 int ImportCommand(const Arguments& arguments);
@@ -43,6 +44,7 @@ const Subcommand kSubcommands[] = {
     {"import", "make a song of one channel of a MIDI file: import FILE.mid [--channel N] OUT.mwd", nullptr, tonkura::cli::ImportCommand},
     {"library", "the song library: library build SOURCE_DIR TARGET_DIR | install SHIPPED_DIR PROGRAM_DIR", nullptr, tonkura::cli::LibraryCommand},
     {"arrange", "arrange a song file into a MIDI file: arrange SONG.mwd OUT.mid [options] | arrange --all-styles SONG.mwd DIR [--wav]", nullptr, tonkura::cli::ArrangeCommand},
+    {"export", "write a song file as a MusicXML lead sheet: export SONG.mwd OUT.musicxml", tonkura::cli::AddExportCommand},
     {"styles", "every style: names, tempo, meter, instruments, drums: styles [--category C]", nullptr, tonkura::cli::StylesCommand},
     {"devices", "MIDI outputs, voices, audio output formats", tonkura::cli::AddDevicesCommand},
 };

@@ -438,7 +438,9 @@ int CGuideDlg::RowCount() const { return RowsOf(song_); }
 
 int CGuideDlg::CurrentMeasure() const { return MeasureOfRow(song_, row_); }
 
-std::string CGuideDlg::RowText(int row) const { return tonkura::RowText(song_, row, settings_.readingMode); }
+std::string CGuideDlg::RowText(int row) const {
+    return tonkura::RowText(song_, row, settings_.readingMode, settings_.pitchFirst);
+}
 
 void CGuideDlg::ReadPosition() {
     const int row = row_;
@@ -446,6 +448,14 @@ void CGuideDlg::ReadPosition() {
     if (row == RowCount() - 1) text += "ここは、曲の末尾です。";
     SpeakText(text);
     AuditionRow(song_, row, sounds_);
+}
+
+void CGuideDlg::AnswerPosition() {
+    if (settings_.notesOnly) {
+        AuditionRow(song_, row_, sounds_);
+        return;
+    }
+    ReadPosition();
 }
 
 // ---------------------------------------------------------------- settings controls

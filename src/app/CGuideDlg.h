@@ -121,6 +121,9 @@ public:
     void ShowStatus(int kind);
     // Speaks the row under the input position and sounds its cell and chord.
     void ReadPosition();
+    // What the note, rest and cursor keys answer: the position read, or in the notes-only
+    // mode its guide sounds alone.
+    void AnswerPosition();
     void SetRow(int row) { row_ = row; }
     void SetRange(int start, int end) {
         rangeStart_ = start;

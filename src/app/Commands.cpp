@@ -78,6 +78,7 @@ std::vector<Row> BuildRows() {
         {kFile, 261, "曲の上書き保存", CtrlShift('S'), "セーブのS"},
         {kFile, 266, "MIDIファイルの読み込み", Ctrl('M'), "ミディのM"},
         {kFile, 337, "MIDIファイルの書き出し", Ctrl('X'), "エクスポートのX"},
+        {kFile, 339, "MusicXMLファイルの書き出し", Ctrl('E'), "エクスポートのE"},
         {kFile, 262, "曲の再生の開始、停止", Ctrl(vk::kSpace), "再生はスペース"},
         {kFile, 263, "現在の小節の再生の開始、停止", Plain(vk::kSpace), "再生はスペース"},
         {kStyle, 264, "音楽カテゴリを次のカテゴリに変更", CtrlAlt('C'), "カテゴリのC"},
@@ -169,6 +170,8 @@ std::vector<Row> BuildRows() {
         {kSpeech, 2054, "読み上げ音量のダウン", CtrlAltShift('L'), "レベルのL"},
         {kSpeech, 2055, "読み上げ音量のアップ", CtrlAlt('L'), "レベルのL"},
         {kSpeech, 2053, "全部読みと省略読みの切り替え", CtrlAlt('R'), "リードのR"},
+        {kSpeech, 2057, "音だけモードのオンとオフの切り替え", CtrlAlt('N'), "ノートのN"},
+        {kSpeech, 2058, "音の高さと位置の読み上げ順の切り替え", CtrlAlt('P'), "ピッチのP"},
     };
     rows.insert(rows.end(), chordAndSpeech.begin(), chordAndSpeech.end());
     return rows;

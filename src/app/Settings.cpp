@@ -74,6 +74,8 @@ SettingsBytes EncodeSettings(const GuideSettings& settings) {
     PutI32(bytes, settings_offset::kRestSound, settings.restSound);
     PutI32(bytes, settings_offset::kBeatSound, settings.beatSound);
     PutU32(bytes, settings_offset::kPlainArrangement, settings.expression ? 0 : 1);
+    PutU32(bytes, settings_offset::kNotesOnly, settings.notesOnly ? 1 : 0);
+    PutU32(bytes, settings_offset::kPitchFirst, settings.pitchFirst ? 1 : 0);
     std::copy(settings.reserved.begin(), settings.reserved.end(), bytes.begin() + settings_offset::kReserved);
     return bytes;
 }
@@ -100,6 +102,10 @@ GuideSettings DecodeSettings(std::span<const uint8_t, kSettingsFileSize> bytes, 
     settings.beatSound = drum(GetI32(bytes, settings_offset::kBeatSound), defaults.beatSound);
     const uint32_t plain = GetU32(bytes, settings_offset::kPlainArrangement);
     settings.expression = plain <= 1 ? plain == 0 : defaults.expression;
+    const uint32_t notesOnly = GetU32(bytes, settings_offset::kNotesOnly);
+    settings.notesOnly = notesOnly <= 1 ? notesOnly == 1 : defaults.notesOnly;
+    const uint32_t pitchFirst = GetU32(bytes, settings_offset::kPitchFirst);
+    settings.pitchFirst = pitchFirst <= 1 ? pitchFirst == 1 : defaults.pitchFirst;
     std::copy_n(bytes.begin() + settings_offset::kReserved, settings.reserved.size(), settings.reserved.begin());
     return settings;
 }

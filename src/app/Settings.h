@@ -25,7 +25,11 @@ struct GuideSettings {
     // The arrangement's expression stage ("表情"); stored as a "plain" flag so that a file
     // written before the setting existed (zeros there) keeps it on.
     bool expression = true;
-    std::array<uint8_t, 124> reserved{};
+    // Note, rest and cursor keys answer with their guide sounds alone ("音だけモード").
+    bool notesOnly = false;
+    // A note's answer says the note first, then where it is (else where, then what).
+    bool pitchFirst = false;
+    std::array<uint8_t, 116> reserved{};
     bool operator==(const GuideSettings&) const = default;
 };
 
@@ -42,9 +46,12 @@ inline constexpr size_t kChordDelay = 532;
 inline constexpr size_t kRestSound = 536;
 inline constexpr size_t kBeatSound = 540;
 inline constexpr size_t kPlainArrangement = 544;
-inline constexpr size_t kReserved = 548;
+// Taken from the reserved bytes, which files from before the settings hold as zeros: both off.
+inline constexpr size_t kNotesOnly = 548;
+inline constexpr size_t kPitchFirst = 552;
+inline constexpr size_t kReserved = 556;
 }  // namespace settings_offset
-static_assert(settings_offset::kReserved + 124 == kSettingsFileSize);
+static_assert(settings_offset::kReserved + std::tuple_size_v<decltype(GuideSettings::reserved)> == kSettingsFileSize);
 static_assert(settings_offset::kShortcutFile + kSettingsPathField == settings_offset::kReadingMode);
 
 inline constexpr int kMinDrumNote = 35;
@@ -57,7 +64,7 @@ inline constexpr int kMaxSpeechVolume = 100;
 using SettingsBytes = std::array<uint8_t, kSettingsFileSize>;
 [[nodiscard]] SettingsBytes EncodeSettings(const GuideSettings& settings);
 // Fields outside their ranges (speech rate and volume, reading mode, chord delay, drum
-// notes, the plain flag) and paths without a
+// notes, the plain, notes-only and pitch-first flags) and paths without a
 // terminator take the value of defaults.
 [[nodiscard]] GuideSettings DecodeSettings(std::span<const uint8_t, kSettingsFileSize> bytes,
                                            const GuideSettings& defaults);

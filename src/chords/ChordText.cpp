@@ -135,4 +135,46 @@ ChordIndexes QualityIndexOf(int key, std::string_view root, std::string_view suf
     return indexes;
 }
 
+std::optional<ChordParts> ParseChordName(std::string_view name) {
+    const size_t end = name.find('\0');
+    if (end != std::string_view::npos) name = name.substr(0, end);
+    if (name.empty() || name.substr(0, 4) == kChordSkip || name.substr(0, 4) == kChordBeyondSong) return std::nullopt;
+    const size_t rootLength = (name.size() >= 2 && (name[1] == '#' || name[1] == 'b')) ? 2 : 1;
+    ChordParts parts;
+    parts.rootText = std::string(name.substr(0, rootLength));
+    parts.rootIndex = RootIndexOf(parts.rootText, false);
+    const std::string_view suffix = name.substr(rootLength);
+    for (size_t i = 0; i < kChordQualities.size(); ++i) {
+        const std::string_view known = kChordQualities[i].suffix;
+        if (known == suffix || (known == " " && suffix.empty())) {
+            parts.quality = static_cast<int>(i);
+            break;
+        }
+    }
+    if (parts.rootIndex < 0 || parts.quality < 0) return std::nullopt;
+    return parts;
+}
+
+std::string PrintedSuffix(int quality) {
+    if (quality < 0 || quality >= kQualityCount) return {};
+    std::string suffix(kChordQualities[static_cast<size_t>(quality)].suffix);
+    if (suffix == " ") return {};
+    std::replace(suffix.begin(), suffix.end(), '<', '(');
+    std::replace(suffix.begin(), suffix.end(), '>', ')');
+    return suffix;
+}
+
+std::string ChordSymbolText(std::string_view name, int bassInterval, bool preferFlats) {
+    const std::optional<ChordParts> parts = ParseChordName(name);
+    if (!parts) return {};
+    std::string text = parts->rootText + PrintedSuffix(parts->quality);
+    if (bassInterval > 0 && bassInterval < 12) {
+        const bool flats = preferFlats || parts->rootText.find('b') != std::string::npos;
+        const auto bass = static_cast<size_t>((parts->rootIndex + bassInterval) % 12);
+        text += '/';
+        text += flats ? kFlatRootNames[bass] : kRootNames[bass];
+    }
+    return text;
+}
+
 }  // namespace tonkura

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,5 +37,22 @@ struct ChordIndexes {
 // Root index (flats preferred in keys with flats) and quality index of a suffix; the
 // suffix " " also matches an empty one. -1 for what is not found.
 [[nodiscard]] ChordIndexes QualityIndexOf(int key, std::string_view root, std::string_view suffix);
+
+// A chord name of the song split into its root and quality. Empty (no value) for names
+// that are not chords: "Skip", "----", damaged or unknown ones.
+struct ChordParts {
+    int rootIndex = -1;      // pitch class 0..11
+    std::string rootText;    // as written: "Bb", "C#"
+    int quality = -1;        // index into kChordQualities
+};
+[[nodiscard]] std::optional<ChordParts> ParseChordName(std::string_view name);
+
+// The chord as a lead sheet prints it: the root as written, the suffix without its
+// padding ("C " gives "C", "C7<b5>" gives "C7(b5)"), and for a slash chord "/" and the
+// bass note (bassInterval semitones above the root, 1..11; 0 is no slash), spelled with
+// flats when the root has one or preferFlats is set. Empty for names that are not chords.
+[[nodiscard]] std::string ChordSymbolText(std::string_view name, int bassInterval, bool preferFlats);
+// The printed form of a quality's suffix ("" for major, "(b5)" for "<b5>").
+[[nodiscard]] std::string PrintedSuffix(int quality);
 
 }  // namespace tonkura

@@ -271,6 +271,7 @@ Result<Arrangement> Render(EngineState& state, const ExpressionOptions& expressi
     }
 
     ApplyExpression(state, tracks, expression);
+    if (CMidiTrack* melody = TrackOf(tracks, 1)) AddLyrics(state, *melody);
 
     // Every bad note is repaired, not only the first one found.
     bool repaired = false;

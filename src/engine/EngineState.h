@@ -35,6 +35,13 @@ struct HeldNote {
     bool solo = false;  // on the solo line (no lyric), else on the melody line
 };
 
+// A text shown or sung at a tick of the arrangement (UTF-8).
+struct TimedText {
+    int64_t tick = 0;
+    std::string text;
+    bool operator==(const TimedText&) const = default;
+};
+
 // Everything one arrangement works on. Each arrangement owns its own, so arrangements
 // on different threads share nothing.
 struct EngineState {
@@ -68,6 +75,10 @@ struct EngineState {
     ScoreList soloLine;
     ScoreList melodyCopy;
     std::vector<HeldNote> heldNotes;
+    // Where each chord of the song starts, as a lead sheet names it, and the syllable sung
+    // on each melody note, at the note's start: the file carries them for other players.
+    std::vector<TimedText> chordSymbols;
+    std::vector<TimedText> lyrics;
 
     // Rebuilt each pass.
     std::vector<std::vector<ScoreEvent>> sections;  // chord events of each section

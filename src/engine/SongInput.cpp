@@ -37,7 +37,8 @@ private:
 
     void ChangeChord(std::string_view name, int bassByte);
     void AppendChordEntry();
-    void TakeCell(int32_t value, bool lyric, int length);
+    void TakeCell(int32_t value, const std::string& lyric, int length);
+    void NoteChordSymbol(std::string_view name, int bassByte);
     void ClosePending();
 
     EngineState& state_;
@@ -49,6 +50,8 @@ private:
     int pendingLength_ = 0;
     bool pendingLyric_ = false;
     bool listFullReported_ = false;
+    int64_t cellTick_ = 0;  // where the next cell taken starts
+    std::string lastSymbol_;
 };
 
 void CConverter::AppendChordEntry() {
@@ -89,14 +92,26 @@ void CConverter::ClosePending() {
     }
 }
 
-void CConverter::TakeCell(int32_t value, bool lyric, int length) {
+void CConverter::TakeCell(int32_t value, const std::string& lyric, int length) {
     if (value != CELL_HOLD) {
         ClosePending();
         pending_ = IsNote(value) ? value : CELL_REST;  // anything damaged plays as a rest
         pendingLength_ = 0;
-        pendingLyric_ = lyric;
+        pendingLyric_ = !lyric.empty();
+        if (IsNote(value) && pendingLyric_) state_.lyrics.push_back({cellTick_, lyric});
     }
     pendingLength_ += length;
+    cellTick_ += length;
+}
+
+void CConverter::NoteChordSymbol(std::string_view name, int bassByte) {
+    const int key = song_.key();
+    const bool flats = key >= 0 && key < kKeyCount && kKeys[static_cast<size_t>(key)].signature < 0;
+    std::string symbol = ChordSymbolText(name, bassByte, flats);
+    // A chord held on is named once, where it starts.
+    if (symbol.empty() || symbol == lastSymbol_) return;
+    state_.chordSymbols.push_back({cellTick_, symbol});
+    lastSymbol_ = std::move(symbol);
 }
 
 void CConverter::Run() {
@@ -156,21 +171,22 @@ void CConverter::Run() {
             if (IsBeyondSong(name) || (e == 1 && IsBeyondSong(chord.secondName))) continue;
             const int bassByte = BassInterval((e == 0 || triplet) ? song_.FirstBass(t) : song_.SecondBass(t));
             ChangeChord(name, bassByte);
+            NoteChordSymbol(name, bassByte);
 
             const SongEighth& cells = eighth[static_cast<size_t>(e)];
             const int f = swung ? (e == 0 ? 64 : 32) : 48;
             if (cells.cell[2] != CELL_NOT_TRIPLET) {
-                for (size_t c = 0; c < 3; ++c) TakeCell(cells.cell[c], !cells.lyric[c].empty(), f / 3);
+                for (size_t c = 0; c < 3; ++c) TakeCell(cells.cell[c], cells.lyric[c], f / 3);
             } else if (cells.cell[1] == CELL_HOLD) {
-                TakeCell(cells.cell[0], !cells.lyric[0].empty(), f);
+                TakeCell(cells.cell[0], cells.lyric[0], f);
             } else if (!triplet) {
-                TakeCell(cells.cell[0], !cells.lyric[0].empty(), f / 2);
-                TakeCell(cells.cell[1], !cells.lyric[1].empty(), f / 2);
+                TakeCell(cells.cell[0], cells.lyric[0], f / 2);
+                TakeCell(cells.cell[1], cells.lyric[1], f / 2);
             } else {
                 const int g = swung ? f / 3 : f / 2;
                 const int first = e == 0 ? f - g : g;
-                TakeCell(cells.cell[0], !cells.lyric[0].empty(), first);
-                TakeCell(cells.cell[1], !cells.lyric[1].empty(), f - first);
+                TakeCell(cells.cell[0], cells.lyric[0], first);
+                TakeCell(cells.cell[1], cells.lyric[1], f - first);
             }
             chordLength_ += 48;
         }
@@ -264,6 +280,8 @@ void ConvertSongInput(EngineState& state, const CSongData& song) {
     state.melodyLine.Clear();
     state.soloLine.Clear();
     state.chordList.clear();
+    state.chordSymbols.clear();
+    state.lyrics.clear();
     CConverter converter(state, song);
     converter.Run();
 }

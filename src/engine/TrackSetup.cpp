@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <span>
+#include <string>
+#include <vector>
 
+#include "common/TextEncoding.h"
 #include "engine/EngineState.h"
 #include "midi/TrackEdits.h"
 
@@ -131,9 +134,76 @@ CMidiTrack BuildConductorTrack(const EngineState& state) {
     }
     AppendKeySignature(track, 0, state.style.keyPitchClass, state.style.keyMode == 2 ? 1 : 0);
     AppendTempo(track, state.style.microsecondsPerQuarter);
+    // Each chord's name where it starts, for players and karaoke programs that show them.
+    int64_t time = 0;
+    for (const TimedText& symbol : state.chordSymbols) {
+        AppendMarker(track, DeltaOf(symbol.tick - time), symbol.text);
+        time = std::max(time, symbol.tick);
+    }
     InsertMasterVolume(track, 127, 0);
     EndTrack(track);
     return track;
+}
+
+void AddLyrics(const EngineState& state, CMidiTrack& melody) {
+    if (state.lyrics.empty() || melody.empty()) return;
+    // A pass may move a lead note by a few ticks; the syllable goes with it.
+    constexpr int64_t kReach = 24;
+    const std::vector<int64_t> times = melody.AbsoluteTimes();
+    std::vector<int64_t> onsets;
+    for (int32_t i = 0; i < melody.count(); ++i) {
+        const CMidiEvent& event = melody[i];
+        if (event.Is(EventKind::Note) && event.velocity > 0) onsets.push_back(times[static_cast<size_t>(i)]);
+    }
+    std::sort(onsets.begin(), onsets.end());
+    std::vector<int64_t> placed;
+    placed.reserve(state.lyrics.size());
+    for (const TimedText& lyric : state.lyrics) {
+        int64_t tick = lyric.tick;
+        const auto after = std::lower_bound(onsets.begin(), onsets.end(), lyric.tick);
+        int64_t best = kReach + 1;
+        if (after != onsets.end() && *after - lyric.tick < best) {
+            best = *after - lyric.tick;
+            tick = *after;
+        }
+        if (after != onsets.begin() && lyric.tick - *(after - 1) < best) tick = *(after - 1);
+        placed.push_back(std::max(tick, placed.empty() ? int64_t{0} : placed.back()));
+    }
+
+    EventList merged;
+    merged.reserve(static_cast<size_t>(melody.count()) + placed.size());
+    std::vector<int64_t> mergedTimes;
+    mergedTimes.reserve(merged.capacity());
+    size_t next = 0;
+    const auto addLyric = [&](int64_t tick) {
+        const std::string stored = Utf8ToCp932(state.lyrics[next].text);
+        CMidiEvent event;
+        event.kind = EventKind::Meta;
+        event.subKind = kMetaLyric;
+        event.SetData(reinterpret_cast<const uint8_t*>(stored.data()), stored.size());
+        merged.push_back(std::move(event));
+        mergedTimes.push_back(tick);
+        ++next;
+    };
+    for (int32_t i = 0; i < melody.count(); ++i) {
+        const int64_t time = times[static_cast<size_t>(i)];
+        // A syllable goes right in front of its note, after the set-up at the same time;
+        // none is left behind the end of the track.
+        const bool end = melody[i].IsEndOfTrack();
+        const bool note = melody[i].Is(EventKind::Note);
+        while (next < placed.size() && (placed[next] < time || (placed[next] == time && note) || end)) {
+            addLyric(std::min(placed[next], time));
+        }
+        merged.push_back(melody[i]);
+        mergedTimes.push_back(time);
+    }
+    while (next < placed.size()) addLyric(placed[next]);
+    int64_t previous = 0;
+    for (size_t i = 0; i < merged.size(); ++i) {
+        merged[i].delta = DeltaOf(mergedTimes[i] - previous);
+        previous = mergedTimes[i];
+    }
+    melody.ReplaceEvents(std::move(merged));
 }
 
 }  // namespace tonkura

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "common/Random.h"
@@ -38,8 +39,12 @@ void SetUpTrack(CMidiTrack& track, int channel, int32_t code, const std::array<u
 void EndTrack(CMidiTrack& track);
 
 // The first track of the file: master volume, the seed text, GM System On, time and key
-// signatures and the tempo, all at time 0.
+// signatures and the tempo, all at time 0, then a marker naming each chord where it starts.
 [[nodiscard]] CMidiTrack BuildConductorTrack(const EngineState& state);
+
+// Puts each syllable of the song's lyrics on the melody track as a lyric event, at the
+// start of the note it is sung on (the nearest note start, should a pass have moved it).
+void AddLyrics(const EngineState& state, CMidiTrack& melody);
 
 // The capacity of the engine's tracks and song: room for the longest song.
 inline constexpr int32_t kEngineTrackCapacity = 0x300000;

@@ -118,7 +118,7 @@ struct WordReading {
 };
 // Words the program's own sentences use, read as words rather than letter by letter.
 constexpr WordReading kWords[] = {
-    {"midi", "ミディ"},     {"ok", "オーケー"},         {"error", "エラー"},     {"tonkura", "トンクラ"},
+    {"midi", "ミディ"},     {"musicxml", "ミュージックエックスエムエル"}, {"ok", "オーケー"},         {"error", "エラー"},     {"tonkura", "トンクラ"},
     {"jpop", "ジェイポップ"}, {"pops", "ポップス"},      {"rock", "ロック"},      {"jazz", "ジャズ"},
     {"rest", "レスト"},      {"can't", "キャント"},      {"open", "オープン"},    {"mixer", "ミキサー"},
     {"device", "デバイス"},  {"skip", "スキップ"},       {"enter", "エンター"},   {"space", "スペース"},

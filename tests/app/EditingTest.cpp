@@ -64,6 +64,41 @@ TEST_F(NavigationTest, RowTextsInBothReadingModes) {
     EXPECT_EQ(Last(), "[1][3][1]　音か休符を伸ばす Cメジャー");
 }
 
+// In the notes-only mode the note, rest and cursor keys answer with their sounds alone;
+// the mode is said on entering and leaving, and every other command still speaks.
+TEST_F(NavigationTest, NotesOnlyModeAnswersWithSoundsAlone) {
+    Press("Ctrl+Alt+N");
+    EXPECT_EQ(Last(), "音だけモードをオンにしました。");
+    const size_t said = speech.spoken.size();
+    sounds.calls.clear();
+    Press("F Down 0 Up Shift+Down Right Left End Ctrl+Down");
+    EXPECT_EQ(speech.spoken.size(), said);
+    EXPECT_THAT(sounds.calls, testing::Contains(StartsWith("cell 60 ")));
+    EXPECT_THAT(sounds.calls, testing::Contains(StartsWith("cell -1 ")));
+    EXPECT_EQ(guide->Song().Cell(0, 1), CELL_REST);
+    Press("Ctrl+L");
+    EXPECT_THAT(Last(), StartsWith("["));
+    Press("Ctrl+Alt+N");
+    EXPECT_EQ(Last(), "音だけモードをオフにしました。");
+    Press("Home");
+    EXPECT_THAT(Last(), StartsWith("[1ショウセツメ] [1ハクメ オモテ 1]"));
+}
+
+TEST_F(NavigationTest, PitchFirstSaysTheNoteBeforeItsPlaceInBothReadingModes) {
+    Press("Ctrl+Alt+P");
+    EXPECT_EQ(Last(), "音の高さを先に読み上げます。");
+    Press("F");
+    EXPECT_EQ(Last(), "ｵｸﾀｰﾌﾞ5 ﾄﾞ　[1ショウセツメ] [1ハクメ オモテ 1] コード Cメジャー");
+    Press("Down");
+    EXPECT_EQ(Last(), "音か休符を伸ばす　[1ショウセツメ] [1ハクメ オモテ 2]");
+    Press("Ctrl+Alt+R Up");
+    EXPECT_EQ(Last(), "ｵｸﾀｰﾌﾞ5 ﾄﾞ　[1][1][1] Cメジャー");
+    Press("Ctrl+Alt+P");
+    EXPECT_EQ(Last(), "位置を先に読み上げます。");
+    Press("Ctrl+L");
+    EXPECT_EQ(Last(), "[1][1][1]　ｵｸﾀｰﾌﾞ5 ﾄﾞ Cメジャー");
+}
+
 using NoteEntryTest = CGuideFixture;
 
 TEST_F(NoteEntryTest, PitchThenLengthWritesTheNoteAndMovesPastIt) {

@@ -379,5 +379,25 @@ TEST_F(FileCommandsTest, ExportIsSpokenAsSavedOnlyOnceTheFileExists) {
               1);
 }
 
+TEST_F(FileCommandsTest, MusicXmlExportWritesTheLeadSheetAndSaysItsName) {
+    Press("F 4 Ctrl+E");
+    EXPECT_THAT(Last(), StartsWith(Documents() + "のフォルダにファイルを保存します。"));
+    Press("L E A D Enter");
+    EXPECT_EQ(Last(), "LEADのMusicXMLファイルを保存しました。");
+    const std::vector<uint8_t> bytes = folder.Read("documents/LEAD.musicxml");
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_THAT(text, HasSubstr("<score-partwise version=\"4.0\">"));
+    EXPECT_THAT(text, HasSubstr("<step>C</step>"));
+    // Named after the file when the song has no title.
+    EXPECT_THAT(text, HasSubstr("<work-title>LEAD</work-title>"));
+
+    // A file that cannot be written is said once, by name, with the reason.
+    std::filesystem::create_directories(Doc("BUSY.musicxml/inside"));
+    const size_t before = speech.spoken.size();
+    Press("Ctrl+E B U S Y Ctrl+Enter");
+    EXPECT_EQ(Last(), "BUSY.musicxmlを作成できませんでした。同じ名前のフォルダがあります。");
+    EXPECT_EQ(speech.spoken.size(), before + 6);  // the prompt, four letters, the failure
+}
+
 }  // namespace
 }  // namespace tonkura::test

@@ -27,6 +27,8 @@ GuideSettings Sample() {
     settings.restSound = 81;
     settings.beatSound = 40;
     settings.expression = false;
+    settings.notesOnly = true;
+    settings.pitchFirst = true;
     settings.reserved[5] = 7;
     return settings;
 }
@@ -44,15 +46,22 @@ TEST(SettingsRecordTest, FieldsLieAtTheirOffsets) {
     EXPECT_EQ(U32At(v, 536), 81u);
     EXPECT_EQ(U32At(v, 540), 40u);
     EXPECT_EQ(U32At(v, 544), 1u);  // expression off
-    EXPECT_EQ(v[548 + 5], 7);
+    EXPECT_EQ(U32At(v, 548), 1u);  // notes only
+    EXPECT_EQ(U32At(v, 552), 1u);  // pitch first
+    EXPECT_EQ(v[556 + 5], 7);
     EXPECT_EQ(DecodeSettings(bytes, GuideSettings{}), Sample());
 }
 
-TEST(SettingsRecordTest, ExpressionIsOnInAFileFromBeforeTheSetting) {
+TEST(SettingsRecordTest, AFileFromBeforeTheSettingsHasExpressionOnAndWordsSaidPlaceFirst) {
     SettingsBytes bytes = EncodeSettings(Sample());
-    PutU32(bytes, settings_offset::kPlainArrangement, 0);
-    EXPECT_TRUE(DecodeSettings(bytes, GuideSettings{}).expression);
-    EXPECT_TRUE(GuideSettings{}.expression);
+    for (const size_t offset : {settings_offset::kPlainArrangement, settings_offset::kNotesOnly, settings_offset::kPitchFirst}) {
+        PutU32(bytes, offset, 0);
+    }
+    const GuideSettings read = DecodeSettings(bytes, GuideSettings{});
+    EXPECT_TRUE(read.expression);
+    EXPECT_FALSE(read.notesOnly);
+    EXPECT_FALSE(read.pitchFirst);
+    EXPECT_EQ(GuideSettings{}, DecodeSettings(EncodeSettings(GuideSettings{}), GuideSettings{}));
 }
 
 TEST(SettingsRecordTest, ValuesOutsideTheirRangesTakeTheDefaults) {
@@ -75,6 +84,8 @@ TEST(SettingsRecordTest, ValuesOutsideTheirRangesTakeTheDefaults) {
         {"speech volume -50", settings_offset::kVolume, static_cast<uint32_t>(-50)},
         {"speech volume 101", settings_offset::kVolume, 101},
         {"plain flag 2", settings_offset::kPlainArrangement, 2},
+        {"notes-only flag 2", settings_offset::kNotesOnly, 2},
+        {"pitch-first flag 7", settings_offset::kPitchFirst, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +99,8 @@ TEST(SettingsRecordTest, ValuesOutsideTheirRangesTakeTheDefaults) {
         if (c.offset == settings_offset::kRate) expected.speechRate = defaults.speechRate;
         if (c.offset == settings_offset::kVolume) expected.speechVolume = defaults.speechVolume;
         if (c.offset == settings_offset::kPlainArrangement) expected.expression = defaults.expression;
+        if (c.offset == settings_offset::kNotesOnly) expected.notesOnly = defaults.notesOnly;
+        if (c.offset == settings_offset::kPitchFirst) expected.pitchFirst = defaults.pitchFirst;
         EXPECT_EQ(DecodeSettings(bytes, defaults), expected);
     }
     SettingsBytes unterminated = EncodeSettings(Sample());
@@ -139,13 +152,15 @@ TEST(SettingsRecordTest, PathsThatDoNotFitTheRecordComeBackWhole) {
 using SettingsFileTest = CGuideFixture;
 
 TEST_F(SettingsFileTest, SettingsSurviveARestart) {
-    Press("Alt+Shift+X Alt+Shift+X Ctrl+Alt+R Ctrl+0 Ctrl+Alt+Shift+L");
+    Press("Alt+Shift+X Alt+Shift+X Ctrl+Alt+R Ctrl+0 Ctrl+Alt+Shift+L Ctrl+Alt+N Ctrl+Alt+P");
     guide->OnDataFolderChosen(folder.Path());
     guide->Shutdown();
     const std::vector<uint8_t> file = folder.Read("setup.ini");
     ASSERT_EQ(file.size(), kSettingsFileSize);
     EXPECT_EQ(U32At(file, settings_offset::kChordDelay), 98u);
     EXPECT_EQ(U32At(file, settings_offset::kVolume), 79u);
+    EXPECT_EQ(U32At(file, settings_offset::kNotesOnly), 1u);
+    EXPECT_EQ(U32At(file, settings_offset::kPitchFirst), 1u);
     Restart();
     EXPECT_EQ(window.chordDelay, 98);
     EXPECT_EQ(window.readingMode, 1);
@@ -154,7 +169,10 @@ TEST_F(SettingsFileTest, SettingsSurviveARestart) {
     EXPECT_EQ(speech.volume, 79);  // the stored voice settings reach the voice at start-up
     EXPECT_EQ(window.dataFolder, folder.Path());
     Press("Ctrl+L");
-    EXPECT_EQ(Last(), "[1][1][1]　休符 Cメジャー");
+    EXPECT_EQ(Last(), "休符　[1][1][1] Cメジャー");
+    const size_t said = speech.spoken.size();
+    Press("Down");
+    EXPECT_EQ(speech.spoken.size(), said);  // still notes only
 }
 
 TEST_F(SettingsFileTest, AShortFileIsReportedAndItsBytesUsed) {

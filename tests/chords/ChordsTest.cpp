@@ -87,5 +87,26 @@ TEST(ChordTextTest, KaraokeTypesAndAnalysisTexts) {
     EXPECT_EQ(QualityIndexOf(0, "C", "m9").quality, -1);
 }
 
+TEST(ChordTextTest, ChordSymbolsAsALeadSheetPrintsThem) {
+    struct Case {
+        const char* name;
+        int bass;
+        bool flats;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        {"C ", 0, false, "C"},        {"Am7", 0, false, "Am7"},       {"C ", 4, false, "C/E"},
+        {"D ", 4, false, "D/F#"},     {"D ", 4, true, "D/Gb"},        {"Bb ", 2, false, "Bb/C"},
+        {"Eb ", 4, false, "Eb/G"},    {"F ", 6, false, "F/B"},        {"Ab ", 1, false, "Ab/A"},
+        {"C7<b5>", 0, false, "C7(b5)"}, {"G<b5>", 0, false, "G(b5)"}, {"Skip", 0, false, ""},
+        {"----", 0, false, ""},       {"H7", 0, false, ""},           {"Cxyz", 0, false, ""},
+        {"", 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChordSymbolText(c.name, c.bass, c.flats), c.symbol);
+    }
+}
+
 }  // namespace
 }  // namespace tonkura

@@ -35,6 +35,7 @@ const std::vector<HelpCase>& Cases() {
          {"--list-patterns", "--category", "--style", "--seed", "--measure", "--tempo", "--wav", "--all-styles",
           "--program-folder", "--accompaniment", "--second-accompaniment", "--bass", "--drums", "--drum-set"}},
         {"import", {"--channel", "FILE.mid", "OUT.mwd"}},
+        {"export", {"SONG.mwd", "OUT.musicxml"}},
         {"styles", {"--category"}},
         {"library", {"build", "install"}},
         {"library build", {"SOURCE_DIR", "TARGET_DIR"}},

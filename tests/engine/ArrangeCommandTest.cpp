@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "EngineTestSupport.h"
+#include "chords/ChordTables.h"
+#include "chords/ChordText.h"
 #include "common/Files.h"
+#include "common/TextEncoding.h"
+#include "engine/EngineState.h"
 #include "song/SongFile.h"
 #include "support/RunCommand.h"
 #include "support/TemporaryFolder.h"
@@ -93,6 +101,106 @@ TEST(ArrangeCommandTest, RendersTheArrangementWithTheEmbeddedSynth) {
         if (sample > 1000 || sample < -1000) ++loud;
     }
     EXPECT_GT(loud, 1000u);
+}
+
+// One text event as midicsv lists it: its track, time and text (midicsv writes bytes it
+// takes for control characters as octal escapes and doubles quotes).
+struct CsvText {
+    int track;
+    int64_t time;
+    std::string type;
+    std::string text;
+};
+
+std::vector<CsvText> CsvTexts(const std::string& csv, std::vector<std::pair<int, int64_t>>& noteOns) {
+    std::vector<CsvText> texts;
+    std::istringstream lines(csv);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        CsvText entry;
+        char comma = 0;
+        std::string type;
+        if (!(fields >> entry.track >> comma >> entry.time >> comma >> type)) continue;
+        type.pop_back();  // its comma
+        if (type == "Note_on_c") {
+            int channel = 0;
+            int note = 0;
+            int velocity = 0;
+            fields >> channel >> comma >> note >> comma >> velocity;
+            if (velocity > 0) noteOns.emplace_back(entry.track, entry.time);
+            continue;
+        }
+        if (type != "Marker_t" && type != "Lyric_t") continue;
+        const size_t open = line.find('"');
+        const size_t close = line.rfind('"');
+        std::string bytes;
+        for (size_t i = open + 1; i < close; ++i) {
+            if (line[i] == '\\' && i + 3 < close && std::isdigit(static_cast<unsigned char>(line[i + 1]))) {
+                bytes += static_cast<char>(std::stoi(line.substr(i + 1, 3), nullptr, 8));
+                i += 3;
+            } else if (line[i] == '\\' && i + 1 < close) {
+                bytes += line[++i];
+            } else if (line[i] == '"') {
+                bytes += line[i++];
+            } else {
+                bytes += line[i];
+            }
+        }
+        entry.type = type;
+        entry.text = Cp932ToUtf8(bytes);
+        texts.push_back(std::move(entry));
+    }
+    return texts;
+}
+
+// An arranged library song, read back by an independent reader, names each chord on the
+// conductor track where it starts and carries each syllable on the melody track at its note.
+TEST(ArrangeCommandTest, ChordNamesAndLyricsReachTheFileForOtherPlayers) {
+    if (!HaveProgram("midicsv")) GTEST_SKIP() << "midicsv is not installed";
+    CTemporaryFolder folder;
+    const std::string songPath = std::string(TONKURA_KNOWLEDGE_DIR) + "/../Archive/sakura-sakura.mwd";
+    Result<FileBytes> file = ReadFileUpTo(songPath, kLargestSongFileSize);
+    ASSERT_TRUE(file);
+    Result<CSongData> parsed = ParseSongImage(file.value().bytes, file.value().fileSize);
+    ASSERT_TRUE(parsed);
+    const CSongData& song = parsed.value();
+
+    std::vector<TimedText> chords;
+    std::vector<std::string> syllables;
+    const bool flats = kKeys[static_cast<size_t>(song.key())].signature < 0;
+    for (int beat = 0; beat < song.BeatCount(); ++beat) {
+        const std::string symbol = ChordSymbolText(song.Chord(beat).name, song.FirstBass(beat), flats);
+        if (!symbol.empty() && (chords.empty() || chords.back().text != symbol)) chords.push_back({beat * 96, symbol});
+    }
+    for (int e = 0; e < song.EighthCount(); ++e) {
+        for (size_t c = 0; c < 3; ++c) {
+            if (IsNote(song.Eighth(e).cell[c]) && !song.Eighth(e).lyric[c].empty()) syllables.push_back(song.Eighth(e).lyric[c]);
+        }
+    }
+    ASSERT_GT(syllables.size(), 10u);
+
+    const ToolRun arranged = Tonkura(folder, "arrange " + ShellQuoted(songPath) + " " + folder.File("s.mid") + " --seed 9");
+    ASSERT_EQ(arranged.exitCode, 0) << arranged.err;
+    const CommandRun csv = RunCommand("midicsv " + folder.File("s.mid"));
+    ASSERT_EQ(csv.exitCode, 0);
+    std::vector<std::pair<int, int64_t>> noteOns;
+    std::vector<TimedText> markers;
+    std::vector<std::string> lyrics;
+    for (const CsvText& text : CsvTexts(csv.out, noteOns)) {
+        if (text.type == "Marker_t") {
+            EXPECT_EQ(text.track, 1) << text.text;
+            markers.push_back({text.time, text.text});
+            continue;
+        }
+        EXPECT_EQ(text.track, 2) << text.text;
+        lyrics.push_back(text.text);
+        const bool onNote =
+            std::find(noteOns.begin(), noteOns.end(), std::make_pair(text.track, text.time)) != noteOns.end();
+        EXPECT_TRUE(onNote) << text.text << " at " << text.time;
+    }
+    EXPECT_EQ(markers, chords);
+    EXPECT_EQ(lyrics, syllables);
 }
 
 }  // namespace

@@ -98,5 +98,45 @@ TEST(SongInputTest, TripletFeelSwingsEighthsAndRegroupsSixteenths) {
               (std::vector<std::pair<int, int>>{{16, 60}, {16, 62}, {32, 64}, {32, 65}}));
 }
 
+// The chord names and syllables the file carries for other players, at the ticks the
+// melody plays them: a skipped beat takes no time, a chord held on is named once, a second
+// chord starts on the back eighth (straight only), a slash chord names its bass, and a
+// swung beat moves its back eighth.
+TEST(SongInputTest, ChordSymbolsAndLyricsAreTimedWithTheMelody) {
+    CSongData song = RestSong(2);
+    song.MutableChord(0).name = "Skip";
+    song.MutableChord(1).name = "Bb ";
+    song.MutableChord(2).name = "Bb ";
+    song.MutableChord(3).name = "Gm7";
+    song.MutableChord(3).secondName = "C7";
+    song.SetBass(3, 0, 4);
+    for (int beat = 4; beat < 8; ++beat) song.MutableChord(beat).name = "F ";
+    song.SetBass(4, 4, 4);
+    SetEighth(song, 0, 60, "ら");  // in the skipped beat: no time, no syllable
+    SetEighth(song, 2, 62, "さ");
+    SetEighth(song, 3, 64, "く");
+    SetEighth(song, 5, 65);      // no syllable: the solo line's
+    song.MutableEighth(8).cell = {67, 69, CELL_NOT_TRIPLET};
+    song.MutableEighth(8).lyric = {"は", "な", ""};
+    SetEighth(song, 9, CELL_REST);
+
+    for (const bool swung : {false, true}) {
+        SCOPED_TRACE(swung);
+        CListSink sink;
+        CEngineReporter reporter(sink);
+        EngineState state(reporter, 1);
+        state.style.rhythmFeel = swung ? 3 : 0;
+        ConvertSongInput(state, song);
+        const std::vector<TimedText> chords = swung
+            ? std::vector<TimedText>{{0, "Bb"}, {192, "Gm7"}, {288, "F/A"}, {384, "F"}}
+            : std::vector<TimedText>{{0, "Bb"}, {192, "Gm7"}, {240, "C7/E"}, {288, "F/A"}, {384, "F"}};
+        EXPECT_EQ(state.chordSymbols, chords);
+        // Swung, the beat of two eighths is 64 + 32 ticks, and two sixteenths on a beat become
+        // the first and last of a triplet.
+        const std::vector<TimedText> lyrics = {{0, "さ"}, {swung ? 64 : 48, "く"}, {288, "は"}, {swung ? 320 : 312, "な"}};
+        EXPECT_EQ(state.lyrics, lyrics);
+    }
+}
+
 }  // namespace
 }  // namespace tonkura::test

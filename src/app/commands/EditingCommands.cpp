@@ -14,7 +14,7 @@ constexpr std::array<double, 6> kLengths = {0.5, 1.0, 1.5, 2.0, 3.0, 4.0};
 void EnterPitch(CGuideDlg& guide, int note) {
     const int row = guide.CurrentRow();
     guide.Song().SetCell(row / 3, row % 3, note);
-    guide.ReadPosition();
+    guide.AnswerPosition();
 }
 
 void EnterLength(CGuideDlg& guide, double lengthInEighths, int factor) {

@@ -6,6 +6,7 @@
 #include "app/CMidiExport.h"
 #include "app/commands/CommandGroups.h"
 #include "common/Files.h"
+#include "export/MusicXmlExport.h"
 #include "import/CImportSource.h"
 #include "song/SongLibrary.h"
 #include "styles/StyleInstruments.h"
@@ -98,6 +99,15 @@ bool SaveSongTo(CGuideDlg& guide, const std::string& path, const std::string& sp
     }
     guide.SetCurrentSongPath(path);
     guide.Song().SetFilePath(path);
+    return true;
+}
+
+bool ExportMusicXmlTo(CGuideDlg& guide, const std::string& path, const std::string& spokenName) {
+    if (Status written = WriteMusicXml(guide.Song(), spokenName, path); !written) {
+        guide.SpeakText(FailureSentence(FileNameOfPath(path) + "を作成できませんでした。", written.report()));
+        return false;
+    }
+    guide.SpeakText(spokenName + "のMusicXMLファイルを保存しました。");
     return true;
 }
 

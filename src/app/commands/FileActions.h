@@ -27,5 +27,8 @@ bool ImportMidiChannel(CGuideDlg& guide, const std::string& path, int channel);
 bool SaveSongTo(CGuideDlg& guide, const std::string& path, const std::string& spokenName);
 // Arranges the whole song into the MIDI file on a worker thread.
 void ExportSongTo(CGuideDlg& guide, const std::string& path);
+// Writes the song's lead sheet to the MusicXML file and says so with the name; a failure
+// is said with the file's name and its reason.
+bool ExportMusicXmlTo(CGuideDlg& guide, const std::string& path, const std::string& spokenName);
 
 }  // namespace tonkura

@@ -73,6 +73,7 @@ void RegisterFileCommands(CCommandRegistry& registry, CGuideDlg& guide) {
     registry.Add(261, [&guide](uint32_t) { SaveSong(guide); });
     registry.Add(266, [&guide](uint32_t) { ImportMidi(guide); });
     registry.Add(337, [&guide](uint32_t) { EnterName(guide, CNameEntryMode::Kind::Midi); });
+    registry.Add(339, [&guide](uint32_t) { EnterName(guide, CNameEntryMode::Kind::MusicXml); });
 }
 
 }  // namespace tonkura

@@ -40,10 +40,10 @@ void Move(CGuideDlg& guide, MoveKind kind, int step) {
     }
     if (next >= 0 && next < n) {
         guide.SetRow(next);
-        guide.ReadPosition();
+        guide.AnswerPosition();
     } else {
         // The position stays; a high beep past the end, a low one before the start.
-        guide.ReadPosition();
+        guide.AnswerPosition();
         guide.Sounds().Beep(next < 0 ? 880.0 : 1760.0, 300);
     }
 }

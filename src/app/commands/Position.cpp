@@ -16,7 +16,7 @@ std::string ChordSpokenName(const CSongData& song, int beat) {
     return {};
 }
 
-std::string RowText(const CSongData& song, int row, uint32_t readingMode) {
+std::string RowText(const CSongData& song, int row, uint32_t readingMode, bool pitchFirst) {
     const int b = song.beatsPerMeasure();
     const int eighth = row / 3;
     const int cell = row % 3;
@@ -24,17 +24,20 @@ std::string RowText(const CSongData& song, int row, uint32_t readingMode) {
     const int measure = beat / b;
     const std::string cellText = song.CellText(eighth, cell, true).value_or(std::string());
     const bool firstOfBeat = row % kRowsPerBeat == 0;
-    std::string text;
+    std::string place;
+    std::string chord;
     if (readingMode == 0) {
-        text = Join("[", std::to_string(measure + 1), "ショウセツメ] [", std::to_string(beat % b + 1), "ハクメ ",
-                    eighth % 2 == 0 ? "オモテ" : "ウラ", " ", std::to_string(cell + 1), "]　", cellText);
-        if (firstOfBeat) text += Join(" コード ", ChordSpokenName(song, beat));
+        place = Join("[", std::to_string(measure + 1), "ショウセツメ] [", std::to_string(beat % b + 1), "ハクメ ",
+                     eighth % 2 == 0 ? "オモテ" : "ウラ", " ", std::to_string(cell + 1), "]");
+        if (firstOfBeat) chord = Join(" コード ", ChordSpokenName(song, beat));
     } else {
-        text = Join("[", std::to_string(measure + 1), "][", std::to_string(eighth % (2 * b) + 1), "][",
-                    std::to_string(cell + 1), "]　", cellText, " ");
-        if (firstOfBeat) text += ChordSpokenName(song, beat);
+        place = Join("[", std::to_string(measure + 1), "][", std::to_string(eighth % (2 * b) + 1), "][",
+                     std::to_string(cell + 1), "]");
+        chord = " ";
+        if (firstOfBeat) chord += ChordSpokenName(song, beat);
     }
-    return text;
+    // Heard first, the note can be checked by ear before its place is said.
+    return pitchFirst ? Join(cellText, "　", place, chord) : Join(place, "　", cellText, chord);
 }
 
 void AuditionRow(const CSongData& song, int row, IGuideSoundOutput& sounds) {

@@ -22,8 +22,9 @@ inline constexpr int kRowsPerBeat = 6;
 
 // The chord of a beat as it is spoken ("Cメジャー"); empty for names without a quality.
 [[nodiscard]] std::string ChordSpokenName(const CSongData& song, int beat);
-// The text of a row in the reading mode (0 full, 1 abbreviated).
-[[nodiscard]] std::string RowText(const CSongData& song, int row, uint32_t readingMode);
+// The text of a row in the reading mode (0 full, 1 abbreviated): where it is, what the
+// cell holds and, on a beat, its chord; with pitchFirst what the cell holds comes first.
+[[nodiscard]] std::string RowText(const CSongData& song, int row, uint32_t readingMode, bool pitchFirst = false);
 // Sounds the cell of a row, and the chord softly on the first row of a beat.
 void AuditionRow(const CSongData& song, int row, IGuideSoundOutput& sounds);
 

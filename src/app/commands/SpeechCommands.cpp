@@ -52,6 +52,18 @@ void NextVoice(CGuideDlg& guide) {
     guide.SpeakText(names[next] + "に変更しました。");
 }
 
+void ToggleNotesOnly(CGuideDlg& guide) {
+    GuideSettings& settings = guide.MutableSettings();
+    settings.notesOnly = !settings.notesOnly;
+    guide.SpeakText(settings.notesOnly ? "音だけモードをオンにしました。" : "音だけモードをオフにしました。");
+}
+
+void TogglePitchFirst(CGuideDlg& guide) {
+    GuideSettings& settings = guide.MutableSettings();
+    settings.pitchFirst = !settings.pitchFirst;
+    guide.SpeakText(settings.pitchFirst ? "音の高さを先に読み上げます。" : "位置を先に読み上げます。");
+}
+
 void NextReadingMode(CGuideDlg& guide) {
     GuideSettings& settings = guide.MutableSettings();
     settings.readingMode = settings.readingMode == 0 ? 1 : 0;
@@ -70,6 +82,8 @@ void RegisterSpeechCommands(CCommandRegistry& registry, CGuideDlg& guide) {
     registry.Add(2054, [&guide](uint32_t) { StepVolume(guide, -1); });
     registry.Add(2055, [&guide](uint32_t) { StepVolume(guide, 1); });
     registry.Add(2053, [&guide](uint32_t) { NextReadingMode(guide); });
+    registry.Add(2057, [&guide](uint32_t) { ToggleNotesOnly(guide); });
+    registry.Add(2058, [&guide](uint32_t) { TogglePitchFirst(guide); });
     // The guide sounds of the rest and the beat.
     registry.Add(785, [&guide](uint32_t) { ChangeDrumSound(guide, true, 1); });
     registry.Add(786, [&guide](uint32_t) { ChangeDrumSound(guide, true, -1); });

@@ -55,7 +55,8 @@ void CNameEntryMode::Finish(CKeyModeStack& modes, bool overwrite) {
         guide_.SpeakText("ファイル名が入力されていません。アルファベットと数字でファイル名を入力してください。");
         return;
     }
-    const std::string path = JoinPath(folder_, name_ + (kind_ == Kind::Song ? ".mwd" : ".mid"));
+    const char* extension = kind_ == Kind::Song ? ".mwd" : kind_ == Kind::Midi ? ".mid" : ".musicxml";
+    const std::string path = JoinPath(folder_, name_ + extension);
     // Any entry of that name counts, even one that cannot be read.
     std::error_code error;
     if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found && !overwrite) {
@@ -66,6 +67,9 @@ void CNameEntryMode::Finish(CKeyModeStack& modes, bool overwrite) {
     modes.Pop();
     if (kind_ == Kind::Song) {
         if (SaveSongTo(guide_, path, name)) guide_.SpeakText(name + "を保存しました。");
+    } else if (kind_ == Kind::MusicXml) {
+        // Written at once: a lead sheet is made in no time, unlike an arrangement.
+        ExportMusicXmlTo(guide_, path, name);
     } else {
         guide_.SpeakText("ファイルを作成します。");
         ExportSongTo(guide_, path);
