@@ -33,8 +33,7 @@ std::string RowText(const CSongData& song, int row, uint32_t readingMode, bool p
     } else {
         place = Join("[", std::to_string(measure + 1), "][", std::to_string(eighth % (2 * b) + 1), "][",
                      std::to_string(cell + 1), "]");
-        chord = " ";
-        if (firstOfBeat) chord += ChordSpokenName(song, beat);
+        chord = Join(" ", firstOfBeat ? ChordSpokenName(song, beat) : std::string());
     }
     // Heard first, the note can be checked by ear before its place is said.
     return pitchFirst ? Join(cellText, "　", place, chord) : Join(place, "　", cellText, chord);
