@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "engine/ChordModel.h"
 #include "engine/bass/BassPatterns.h"
 
 namespace tonkura {
@@ -18,11 +19,10 @@ int Nearest(int note, int previous) {
     return best;
 }
 
+// A tone of the chord, or its slash bass.
 bool IsToneOf(const ChordSpan& span, int pitch) {
-    for (const int tone : {span.bass, span.root, span.third, span.fifth, span.extension}) {
-        if (tone > 0 && (tone - pitch) % 12 == 0) return true;
-    }
-    return false;
+    if (span.root <= 0) return false;
+    return IsChordTone(span, pitch) || (span.bass - pitch) % 12 == 0;
 }
 
 }  // namespace
