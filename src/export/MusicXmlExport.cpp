@@ -176,6 +176,14 @@ std::string MusicXmlOf(const LeadSheet& sheet) {
     pugi::xml_node scorePart = score.append_child("part-list").append_child("score-part");
     scorePart.append_attribute("id").set_value("P1");
     Text(scorePart, "part-name", "Melody");
+    // Readers that play the score look for the part's instrument and refuse a part without one.
+    pugi::xml_node instrument = scorePart.append_child("score-instrument");
+    instrument.append_attribute("id").set_value("P1-I1");
+    Text(instrument, "instrument-name", "Melody");
+    pugi::xml_node midi = scorePart.append_child("midi-instrument");
+    midi.append_attribute("id").set_value("P1-I1");
+    Text(midi, "midi-channel", "1");
+    Text(midi, "midi-program", "1");
 
     pugi::xml_node part = score.append_child("part");
     part.append_attribute("id").set_value("P1");

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/Files.h"
@@ -235,6 +238,108 @@ TEST(MusicXmlTest, EveryLibrarySongConvertsAndEngravesWithAnIndependentReader) {
     EXPECT_EQ(engraving.exitCode, 0) << engraving.out;
     EXPECT_EQ(engraving.out.find("rror"), std::string::npos) << engraving.out;
     EXPECT_TRUE(std::filesystem::exists(folder.File("small.svg")));
+}
+
+// A melody note as a MIDI file holds it, at 480 ticks a quarter.
+using PlayedNote = std::tuple<int64_t, int64_t, int>;  // start, length, pitch
+
+// The song's melody read straight from its cells: a straight eighth is two sixteenths of
+// 120 ticks, a split one three of 80; a note runs through held cells up to the next note
+// or rest.
+std::vector<PlayedNote> MelodyOfCells(const CSongData& song) {
+    std::vector<PlayedNote> notes;
+    int pitch = -1;
+    int64_t start = 0;
+    auto close = [&](int64_t time) {
+        if (pitch >= 0) notes.emplace_back(start, time - start, pitch);
+        pitch = -1;
+    };
+    for (int e = 0; e < song.EighthCount(); ++e) {
+        const auto& cell = song.Eighth(e).cell;
+        const bool straight = cell[2] == CELL_NOT_TRIPLET;
+        const int cells = straight ? 2 : 3;
+        for (int c = 0; c < cells; ++c) {
+            const int64_t time = e * 240 + c * (straight ? 120 : 80);
+            if (cell[static_cast<size_t>(c)] == CELL_HOLD) continue;
+            close(time);
+            if (IsNote(cell[static_cast<size_t>(c)])) {
+                pitch = cell[static_cast<size_t>(c)];
+                start = time;
+            }
+        }
+    }
+    close(static_cast<int64_t>(song.EighthCount()) * 240);
+    return notes;
+}
+
+// The notes of a MIDI file as midicsv lists them, scaled to 480 ticks a quarter. The
+// converter ends each note a tick early, so lengths are rounded to the 40-tick grid that
+// sixteenths and triplet sixteenths share.
+std::vector<PlayedNote> NotesOfCsv(const std::string& csv) {
+    std::vector<PlayedNote> notes;
+    std::vector<std::pair<int64_t, int>> sounding;
+    int64_t division = 480;
+    std::istringstream lines(csv);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        std::string field;
+        while (std::getline(cells, field, ',')) fields.push_back(field.substr(field.find_first_not_of(' ')));
+        if (fields.size() >= 6 && fields[2] == "Header") division = std::stoll(fields[5]);
+        const bool on = fields.size() >= 6 && fields[2] == "Note_on_c";
+        if (!on && !(fields.size() >= 6 && fields[2] == "Note_off_c")) continue;
+        const int64_t time = std::stoll(fields[1]) * 480 / division;
+        const int pitch = std::stoi(fields[4]);
+        if (on && std::stoi(fields[5]) > 0) {
+            sounding.emplace_back(time, pitch);
+            continue;
+        }
+        for (auto it = sounding.begin(); it != sounding.end(); ++it) {
+            if (it->second != pitch) continue;
+            notes.emplace_back(it->first, (time - it->first + 20) / 40 * 40, pitch);
+            sounding.erase(it);
+            break;
+        }
+    }
+    std::sort(notes.begin(), notes.end());
+    return notes;
+}
+
+// A second reader that plays the score: it turns every library song's lead sheet into a
+// MIDI file whose notes are the song's melody, note for note, ties joined.
+TEST(MusicXmlTest, EveryLibrarySongPlaysBackAsItsMelodyInAnIndependentReader) {
+    if (!HaveProgram("mscore3") || !HaveProgram("midicsv")) {
+        GTEST_SKIP() << "mscore3 or midicsv is not installed (Debian packages musescore3, midicsv)";
+    }
+    CTemporaryFolder folder;
+    std::vector<std::pair<std::string, CSongData>> songs;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TONKURA_SOURCE_DATA) + "/Archive")) {
+        if (entry.path().extension() != ".mwd") continue;
+        Result<FileBytes> file = ReadFileUpTo(entry.path().string(), kLargestSongFileSize);
+        ASSERT_TRUE(file);
+        Result<CSongData> parsed = ParseSongImage(file.value().bytes, file.value().fileSize);
+        ASSERT_TRUE(parsed) << entry.path();
+        songs.emplace_back(entry.path().stem().string(), std::move(parsed.value()));
+    }
+    ASSERT_GE(songs.size(), 12u);
+    songs.emplace_back("small", SmallSong());
+    for (const auto& [name, song] : songs) {
+        SCOPED_TRACE(name);
+        const std::string xml = folder.File(name + ".musicxml");
+        const std::string mid = folder.File(name + ".mid");
+        const std::string text = MusicXmlOf(MakeLeadSheet(song, name));
+        folder.Write(name + ".musicxml", std::vector<uint8_t>(text.begin(), text.end()));
+        const CommandRun converted = RunCommand("QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + ShellQuoted(folder.Path()) +
+                                                " mscore3 -o " + ShellQuoted(mid) + " " + ShellQuoted(xml) + " 2>&1");
+        ASSERT_EQ(converted.exitCode, 0) << converted.out;
+        EXPECT_EQ(converted.out.find("Error"), std::string::npos) << converted.out;
+        const CommandRun csv = RunCommand("midicsv " + ShellQuoted(mid));
+        ASSERT_EQ(csv.exitCode, 0);
+        const std::vector<PlayedNote> melody = MelodyOfCells(song);
+        ASSERT_FALSE(melody.empty());
+        EXPECT_EQ(NotesOfCsv(csv.out), melody);
+    }
 }
 
 TEST(MusicXmlTest, TheCommandRefusesWhatItCannotWriteAndWritesNothing) {
