@@ -275,14 +275,21 @@ void CGuideDlg::Shutdown(ShutdownKind kind) {
             export_->EndPauses();
         }
     }
-    SpeakText("プログラムを終了します。");
-    if (kind == ShutdownKind::Farewell && sleep_) sleep_(std::chrono::milliseconds(3000));
+    // The settings are kept before the farewell, so that a failure to keep them is heard
+    // before it and a session killed while the farewell is said loses nothing.
     if (settingsLoaded_) {
         const std::string path = JoinPath(programFolder_, kSettingsFileName);
         if (Status written = WriteFileAtomically(path, EncodeSettingsFile(settings_)); !written) {
             ReportError(FileFailure(path + "を保存できませんでした。", written.report()));
         }
     }
+    // Reports waiting now are said before the farewell; one arriving later (a device that
+    // fails to open while the program ends) is no longer news and is not said after it.
+    while (std::optional<std::string> text = errors_->Fetch()) {
+        if (!text->empty()) SpeakText(*text);
+    }
+    SpeakText("プログラムを終了します。");
+    if (kind == ShutdownKind::Farewell && sleep_) sleep_(std::chrono::milliseconds(3000));
     window_.UnregisterHotKey(0);
 }
 
@@ -304,7 +311,9 @@ void CGuideDlg::DrainEvents() {
     while (std::optional<ControllerEvent> event = events_.Take()) {
         switch (event->kind) {
             case ControllerEventKind::SharedText:
-                if (std::optional<std::string> text = errors_->Fetch(); text && !text->empty()) SpeakText(*text);
+                if (std::optional<std::string> text = errors_->Fetch(); text && !text->empty() && !shutDown_) {
+                    SpeakText(*text);
+                }
                 break;
             case ControllerEventKind::HotKey:
                 if (event->wParam == 0) ShowStatus(0);

@@ -52,6 +52,20 @@ TEST_F(StartUpTest, ExitSaysFarewellAndWritesTheSettings) {
     EXPECT_EQ(FileSize(folder.File("setup.ini")), 672u);
 }
 
+// A report waiting when the program ends is heard before the farewell; one arriving after
+// it (a device failing to open as the program ends) is not said after the last word.
+TEST_F(StartUpTest, ReportsAreSaidBeforeTheFarewellAndNoneAfterIt) {
+    const Report before{"TEST", 1, "終了の前の報告"};
+    ReportError(before);
+    guide->Shutdown();
+    ASSERT_GE(speech.spoken.size(), 3u);
+    EXPECT_EQ(speech.spoken[speech.spoken.size() - 2], before.Line());
+    EXPECT_EQ(Last(), "プログラムを終了します。");
+    ReportError({"TEST", 2, "終了の後の報告"});
+    guide->DrainEvents();
+    EXPECT_EQ(Last(), "プログラムを終了します。");
+}
+
 TEST_F(StartUpTest, StatusKeyMovesAwayFromABoundLetter) {
     std::vector<ShortcutEntry> entries = BuiltInShortcuts();
     entries.push_back({1025, 1, 0, 1, 'A', ""});
