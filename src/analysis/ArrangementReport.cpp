@@ -355,18 +355,23 @@ ArrangementFileReport MeasureArrangement(const CSongData& song, const ArrangedFi
     for (const WrittenNote& note : written) {
         if (note.end - note.start < division) continue;
         ++report.heldNotes;
-        int64_t reached = -1;
+        // The pieces that sound the note: struck again without a gap, or a trill or turn
+        // on it (a neighbour a step away, played legato); the note itself must sound on to
+        // its end.
+        int64_t reached = -1, ownEnd = -1;
         for (const FileNote& played : file.notes) {
             if (played.start > note.end) break;
-            if (PartRoleOf(played.channel) != PartRole::Lead || (played.pitch - note.pitch) % 12 != 0) continue;
-            if (reached < 0) {
-                if (std::abs(played.start - note.start) <= division / 6) reached = played.end;
-            } else if (played.start <= reached + 1) {
-                // Pieces of one held note, struck again without a gap, still sound it.
-                reached = std::max(reached, played.end);
-            }
+            if (PartRoleOf(played.channel) != PartRole::Lead) continue;
+            const int away = ((played.pitch - note.pitch) % 12 + 12) % 12;
+            const bool own = away == 0;
+            if (!own && away != 1 && away != 2 && away != 10 && away != 11) continue;
+            const bool joins = reached < 0 ? std::abs(played.start - note.start) <= division / 6
+                                           : played.start <= reached + std::max<int64_t>(1, division / 24);
+            if (!joins) continue;
+            reached = std::max(reached, played.end);
+            if (own) ownEnd = std::max(ownEnd, played.end);
         }
-        if (reached < note.end - 1) ++report.heldCutShort;
+        if (ownEnd < note.end - 1) ++report.heldCutShort;
     }
 
     int accompanimentOnsets = 0, accompanimentTones = 0, accompanimentScale = 0, accompanimentParts = 0, single = 0;

@@ -173,6 +173,8 @@ TEST(ArrangementReportTest, HeldMelodyNotesSoundTheirWholeWrittenLength) {
         {"an octave higher, a little late", {{1, 84, 3, 765}, {1, 88, 768, 192}}, 0},
         {"missing", {{1, 76, 768, 192}}, 1},
         {"on the solo line", {{15, 72, 0, 768}, {15, 76, 768, 192}}, 0},
+        {"a trill on its head", {{1, 72, 0, 30}, {1, 71, 32, 14}, {1, 72, 48, 720}, {1, 76, 768, 192}}, 0},
+        {"a neighbour after it stops", {{1, 72, 0, 384}, {1, 74, 385, 383}, {1, 76, 768, 192}}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,7 +39,7 @@ constexpr Limits kLimits = {
     .maxMelodyClash = 0.06,              // target 0.02; worst 0.052 (0-4 styles)
     .maxOutOfRange = 0,
     .maxOffGrid = 0,
-    .maxHeldCutShort = 6,                // target 0; worst 6 (0-4 styles)
+    .maxHeldCutShort = 0,
     .maxBuriedShare = 0.85,              // target 0.10; worst 0.811 (17-51 styles)
     .maxQuietParts = 0,
 };
