@@ -37,10 +37,10 @@ int64_t NearestCellStart(int64_t tick) {
     return base + best;
 }
 
-// Quantising moves where notes start; their ends go to the nearest cell start too, and a
-// gap shorter than a sixteenth before the next note is closed, so that a slightly
-// detached performance does not read as a string of tiny rests.
-void SnapNoteEnds(CMidiTrack& track) {
+// Quantising moves where notes start; their ends go to the nearest cell start too, and
+// (for a performance) a gap shorter than a sixteenth before the next note is closed, so
+// that a slightly detached playing does not read as a string of tiny rests.
+void SnapNoteEnds(CMidiTrack& track, bool closeShortGaps) {
     const std::vector<int64_t> times = track.AbsoluteTimes();
     std::vector<size_t> notes;
     for (size_t i = 0; i < times.size(); ++i) {
@@ -54,7 +54,7 @@ void SnapNoteEnds(CMidiTrack& track) {
         for (size_t j = k + 1; j < notes.size(); ++j) {
             const int64_t next = times[notes[j]];
             if (next == start) continue;
-            if (next > end && next - end < kSixteenth) end = next;
+            if (closeShortGaps && next > end && next - end < kSixteenth) end = next;
             break;
         }
         note.duration = static_cast<int32_t>(std::min<int64_t>(end - start, INT32_MAX));
@@ -91,11 +91,15 @@ CMidiTrack CTkImport::MelodyTrack(const CMidiFormat0& midi, int channel) {
     end.kind = EventKind::Meta;
     end.subKind = kMetaEndOfTrack;
     track.Append(std::move(end));
-    track.SetForm(TrackForm::Notes);
-    Quantize(track, 4, 6, midi.division(), 0, 0);
-    SnapNoteEnds(track);
-    TopNotesOnly(track, kNoChannel);
+    QuantiseMelody(track, midi.division(), true);
     return track;
+}
+
+void CTkImport::QuantiseMelody(CMidiTrack& track, int32_t division, bool closeShortGaps) {
+    track.SetForm(TrackForm::Notes);
+    Quantize(track, 4, 6, division, 0, 0);
+    SnapNoteEnds(track, closeShortGaps);
+    TopNotesOnly(track, kNoChannel);
 }
 
 bool CTkImport::ImportKaraokeChords(const CMidiTrack& merged, CSongData& song) {

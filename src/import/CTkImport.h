@@ -31,6 +31,10 @@ public:
     // The channel's notes from the merged track, quantised to sixteenths and sixteenth
     // triplets, only the highest of the notes that start together (Notes form).
     [[nodiscard]] static CMidiTrack MelodyTrack(const CMidiFormat0& midi, int channel);
+    // The notes of a track quantised as MelodyTrack does them (starts and ends on the cell
+    // grid at 96 ticks a quarter, the highest of notes starting together). A written score
+    // keeps its short rests; a performance (closeShortGaps) has them closed.
+    static void QuantiseMelody(CMidiTrack& track, int32_t division, bool closeShortGaps);
 
     // Chords from the karaoke chord events of the merged track (96 ticks a quarter); false
     // when it has none (the song is then untouched).

@@ -17,6 +17,17 @@ Report ImportReport(uint32_t code) {
         case kImportTooLarge: message = "MIDIファイルが大きすぎるため、インポートできません。"; break;
         case kImportFormat2: message = "フォーマット2のMIDIファイルには対応していないため、インポートできません。"; break;
         case kImportEmptyChannel: message = "選んだチャンネルには音符がないため、インポートできません。"; break;
+        case kImportNotMusicXml: message = "MusicXMLファイルではないため、インポートできません。"; break;
+        case kImportNoPart: message = "MusicXMLファイルに楽譜のパートがないため、インポートできません。"; break;
+        case kImportUnsupportedMeter:
+            message = "4分の4拍子と4分の3拍子以外の拍子には対応していないため、インポートできません。";
+            break;
+        case kImportTooManyMeasures:
+            message = "256小節を超える楽譜はインポートできません。ファイルを256小節以下に分割して再度、インポートを行なってください。";
+            break;
+        case kImportScoreTooLarge: message = "MusicXMLファイルが大きすぎるため、インポートできません。"; break;
+        case kImportNoScoreInArchive: message = "圧縮されたMusicXMLファイルの中に楽譜がないため、インポートできません。"; break;
+        case kImportChordsReplaced: message = "この曲で使えない種類のコードは、近いコードに置き換えました。"; break;
         default: break;
     }
     return Report{"CTKI", code, message};

@@ -6,7 +6,8 @@
 
 namespace tonkura {
 
-// Codes of the import ("CTKI"): the room message and the reasons a file is refused.
+// Codes of the import ("CTKI"): the room message, the reasons a file is refused and what
+// an import changed on the way.
 enum ImportErrorCode : uint32_t {
     kImportRoomExhausted = 1,
     kImportNotMidi = 2,
@@ -18,6 +19,14 @@ enum ImportErrorCode : uint32_t {
     kImportTooLarge = 8,
     kImportFormat2 = 9,
     kImportEmptyChannel = 10,
+    // A MusicXML score.
+    kImportNotMusicXml = 11,
+    kImportNoPart = 12,
+    kImportUnsupportedMeter = 13,
+    kImportTooManyMeasures = 14,
+    kImportScoreTooLarge = 15,
+    kImportNoScoreInArchive = 16,
+    kImportChordsReplaced = 17,
 };
 
 // Codes of the harmony analysis ("CDST").
