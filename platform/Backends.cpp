@@ -64,6 +64,13 @@ std::unique_ptr<ISpeechEngine> CreateSpeechEngine(const std::string& name, std::
     return engine;
 }
 
+Result<std::unique_ptr<ISpeechEngine>> OpenSpeechService() {
+    std::unique_ptr<ISpeechEngine> engine = OpenSpeechdEngine();
+    if (!engine) return Status::Failed(SpeechReport(kSpchServiceNotRunning));
+    if (engine->Voices().empty()) return Status::Failed(SpeechReport(kSpchServiceWithoutJapanese));
+    return engine;
+}
+
 std::unique_ptr<IMixer> OpenMixer() {
     auto mixer = OpenAlsaMixer();
     if (mixer) return mixer;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Status.h"
 #include "player/CMidiOut.h"
 #include "player/IMidiOut.h"
 #include "speech/CMixerUty.h"
@@ -36,6 +37,9 @@ private:
 [[nodiscard]] std::unique_ptr<ISpeechEngine> CreateSpeechEngine(const std::string& name = {},
                                                                  std::unique_ptr<IAudioOut> audio = nullptr);
 [[nodiscard]] std::vector<std::string> SpeechEngineNames();
+// The speech service as the voice beside a screen reader, or why it cannot be: it does not
+// answer (SPCH 0x0A000003) or has no Japanese voice (SPCH 0x0A000004). Never starts it.
+[[nodiscard]] Result<std::unique_ptr<ISpeechEngine>> OpenSpeechService();
 
 // The system mixer; nothing without a sound card (no check); the null mixer when the
 // card's mixer cannot be opened.

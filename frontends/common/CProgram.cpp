@@ -17,6 +17,38 @@
 #include "speech/ITimerQueue.h"
 
 namespace tonkura::frontend {
+namespace {
+
+// The built-in voice is kept while the service speaks, so going back costs nothing.
+class CEngineSwitch final : public IVoiceBackEnds {
+public:
+    explicit CEngineSwitch(CSpeechCommon& speech) : speech_(speech) {}
+
+    Status Use(VoiceBackEnd backEnd) override {
+        if (backEnd == VoiceBackEnd::Service) {
+            if (serviceSpeaks_) return Status::Ok();
+            Result<std::unique_ptr<ISpeechEngine>> service = OpenSpeechService();
+            if (!service) return service.status();
+            parked_ = speech_.SwapEngine(std::move(service.value()));
+            serviceSpeaks_ = true;
+            return Status::Ok();
+        }
+        if (!serviceSpeaks_) return Status::Ok();
+        // The service closes here; a built-in voice that never worked leaves it speaking.
+        if (std::unique_ptr<ISpeechEngine> service = speech_.SwapEngine(std::move(parked_)); !service->IsAvailable()) {
+            return Status::Failed(SpeechReport(kSpchNoEngine));
+        }
+        serviceSpeaks_ = false;
+        return Status::Ok();
+    }
+
+private:
+    CSpeechCommon& speech_;
+    std::unique_ptr<ISpeechEngine> parked_;
+    bool serviceSpeaks_ = false;
+};
+
+}  // namespace
 
 CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
     ISpeechOutput* speech = setup_.speech;
@@ -28,6 +60,18 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
         speechEngine_ = std::make_unique<CSpeechCommon>(CreateSpeechEngine({}, std::move(audio)));
         speechOutput_ = std::make_unique<CSpeechCommonOutput>(*speechEngine_);
         speech = speechOutput_.get();
+        if (setup_.screenReader != nullptr) {
+            backEnds_ = std::make_unique<CEngineSwitch>(*speechEngine_);
+            CScreenReaderVoice::Hooks hooks;
+            hooks.startUpSentence = [this] { return ScreenReaderStartUpSentence(guide_->Shortcuts()); };
+            hooks.voicesChanged = [this] {
+                setup_.window.SetVoiceItems(screenReaderVoice_->VoiceNames(),
+                                            static_cast<int>(screenReaderVoice_->SelectedVoice().value_or(0)));
+            };
+            hooks.say = [this](const std::string& text) { guide_->SpeakText(text); };
+            screenReaderVoice_ = std::make_unique<CScreenReaderVoice>(*speechOutput_, *backEnds_, std::move(hooks));
+            speech = screenReaderVoice_.get();
+        }
     }
     timers_ = std::make_unique<CTimerThread>();
     sounds_ = std::make_unique<CGuideSounds>(
@@ -125,6 +169,12 @@ bool CProgram::Start(int interruptFd) {
         const Result<int> installed =
             InstallSongLibrary(JoinPath(setup_.shippedDataFolder, kSongLibraryFolder), setup_.programFolder);
         if (!installed) ReportError(installed.report());
+    }
+    // The answer comes later, on this thread; what is said meanwhile waits for it.
+    if (screenReaderVoice_) {
+        setup_.screenReader->Start([this](bool running) {
+            if (!guide_->ShutDown()) screenReaderVoice_->OnScreenReader(running);
+        });
     }
     guide_->Initialize();
     guide_->DrainEvents();

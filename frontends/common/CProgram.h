@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/CGuideDlg.h"
+#include "app/ScreenReader.h"
 
 namespace tonkura {
 class CGuideSounds;
@@ -47,6 +48,8 @@ struct ProgramSetup {
     std::string songFile;
     // The embedded synth's sound library; empty: the system's General MIDI one.
     std::string soundfont;
+    // Tells whether a screen reader runs; none: the built-in voice speaks.
+    IScreenReaderWatch* screenReader = nullptr;
 };
 
 // The program's object graph, built in one place for every front end: voice, guide
@@ -75,6 +78,8 @@ private:
     ProgramSetup setup_;
     std::unique_ptr<CSpeechCommon> speechEngine_;
     std::unique_ptr<CSpeechCommonOutput> speechOutput_;
+    std::unique_ptr<IVoiceBackEnds> backEnds_;
+    std::unique_ptr<CScreenReaderVoice> screenReaderVoice_;
     std::unique_ptr<CTimerThread> timers_;
     std::unique_ptr<IAudioOut> beepOutput_;
     std::unique_ptr<CGuideSounds> sounds_;

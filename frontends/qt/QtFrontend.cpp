@@ -12,6 +12,7 @@
 
 #include "CGuideWindow.h"
 #include "CKeyCapture.h"
+#include "CScreenReaderWatch.h"
 #include "CX11HotKeys.h"
 #include "app/CGuideDlg.h"
 #include "app/Folders.h"
@@ -51,11 +52,12 @@ int RunWindow(int argc, char** argv, const std::string& programFolder, const std
     const std::string shipped = frontend::ShippedDataFolder();
     gui::CGuideWindow window(programFolder, shipped.empty() ? std::string() : shipped + "/help/index.html");
 
+    gui::CScreenReaderWatch screenReader;
     // Timer failures may be spoken from the timer thread: the window speaks them on its own.
     frontend::CProgram program(frontend::ProgramSetup{
         programFolder, window, nullptr, nullptr, WaitShowing,
         [&window](std::function<void()> task) { QMetaObject::invokeMethod(&window, std::move(task)); }, true,
-        shipped, songFile, {}});
+        shipped, songFile, {}, &screenReader});
     CGuideDlg& guide = program.Guide();
     window.Attach(guide);
 

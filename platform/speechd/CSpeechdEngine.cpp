@@ -67,7 +67,9 @@ public:
     void Speak(std::string_view text) override {
         std::lock_guard lock(mutex_);
         spd_cancel(connection_);
-        if (!text.empty()) spd_say(connection_, SPD_TEXT, std::string(text).c_str());
+        // The screen reader speaks at this priority too: the server then says one after the
+        // other instead of one cancelling the other.
+        if (!text.empty()) spd_say(connection_, SPD_MESSAGE, std::string(text).c_str());
     }
     [[nodiscard]] std::string Reading(std::string_view text) override { return std::string(text); }
 

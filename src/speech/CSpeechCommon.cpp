@@ -8,6 +8,8 @@ Report SpeechReport(uint32_t code) {
             return Report{"SPCH", code, "CSpeechCommon::ChangeVolume"};
         case kSpchServiceNotRunning:
             return Report{"SPCH", code, "speech-dispatcherが動いていないので、内蔵の音声で読み上げます。"};
+        case kSpchServiceWithoutJapanese:
+            return Report{"SPCH", code, "speech-dispatcherに日本語の音声がないので、内蔵の音声で読み上げます。"};
         default:
             return Report{"SPCH", code, "CSpeechCommon::ErrorMsg"};
     }
@@ -19,6 +21,21 @@ CSpeechCommon::CSpeechCommon(std::unique_ptr<ISpeechEngine> engine) : engine_(st
         engine_ = std::make_unique<CNullSpeechEngine>();
         return;
     }
+    ReadEngine();
+    if (voices_.empty()) ReportError(SpeechReport(kSpchNoEngine));
+}
+
+std::unique_ptr<ISpeechEngine> CSpeechCommon::SwapEngine(std::unique_ptr<ISpeechEngine> engine) {
+    if (!engine || !engine->IsAvailable()) return engine;
+    engine_->Speak("");
+    std::swap(engine_, engine);
+    ReadEngine();
+    return engine;
+}
+
+void CSpeechCommon::ReadEngine() {
+    selectedFormat_.reset();
+    selectedVoice_.reset();
     if (const auto format = engine_->OutputFormat()) {
         if (const auto value = ValueOfFormat(*format)) selectedFormat_ = static_cast<size_t>(*value - 4);
     } else {
@@ -32,8 +49,6 @@ CSpeechCommon::CSpeechCommon(std::unique_ptr<ISpeechEngine> engine) : engine_(st
             if (voices_[i].id == engine_->CurrentVoice()) selectedVoice_ = i;
         }
         SelectVoice(*selectedVoice_);
-    } else {
-        ReportError(SpeechReport(kSpchNoEngine));
     }
 }
 

@@ -18,6 +18,7 @@ enum SpeechErrorCode : uint32_t {
     kSpchNoEngine = 0x0A000001,
     kSpchValueRefused = 0x0A000002,
     kSpchServiceNotRunning = 0x0A000003,
+    kSpchServiceWithoutJapanese = 0x0A000004,
 };
 [[nodiscard]] Report SpeechReport(uint32_t code);
 
@@ -28,6 +29,10 @@ class CSpeechCommon {
 public:
     // A missing or unavailable engine is replaced by the null engine (with one report).
     explicit CSpeechCommon(std::unique_ptr<ISpeechEngine> engine);
+    // Another engine speaks from now on (silenced first), its voice list read anew; the old
+    // one comes back, silent, to be kept or closed. An unusable engine is refused (and
+    // handed back) without a report: the caller says why.
+    [[nodiscard]] std::unique_ptr<ISpeechEngine> SwapEngine(std::unique_ptr<ISpeechEngine> engine);
 
     [[nodiscard]] ISpeechEngine& Engine() { return *engine_; }
     [[nodiscard]] const std::vector<VoiceInfo>& Voices() const { return voices_; }
@@ -47,6 +52,8 @@ public:
     void ChangeVolume(int volume);
 
 private:
+    void ReadEngine();
+
     std::unique_ptr<ISpeechEngine> engine_;
     std::vector<VoiceInfo> voices_;
     std::optional<size_t> selectedVoice_;
