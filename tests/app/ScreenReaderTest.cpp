@@ -58,7 +58,7 @@ protected:
         CScreenReaderVoice::Hooks hooks;
         hooks.startUpSentence = [this] { return ScreenReaderStartUpSentence(guide->Shortcuts()); };
         hooks.voicesChanged = [this] { ++voiceListsShown; };
-        hooks.choiceMade = [this](VoiceBackEnd choice) { chosen.push_back(choice); };
+        hooks.choiceMade = [this](VoiceBackEnd made) { chosen.push_back(made); };
         hooks.say = [this](const std::string& text) { guide->SpeakText(text); };
         voice = std::make_unique<CScreenReaderVoice>(inner, backEnds, std::move(hooks));
         voice->SetChoice(choice);
@@ -70,7 +70,7 @@ protected:
     }
     [[nodiscard]] size_t CountSaid(std::string_view part) const {
         size_t count = 0;
-        for (const std::string& text : inner.spoken) count += text.find(part) != std::string::npos ? 1 : 0;
+        for (const std::string& text : inner.spoken) count += text.find(part) != std::string::npos ? 1u : 0u;
         return count;
     }
 
