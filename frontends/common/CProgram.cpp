@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <thread>
+
 #include "Backends.h"
 #include "CLoggingMidiOut.h"
 #include "CSharedMidiPort.h"
@@ -19,20 +21,36 @@
 namespace tonkura::frontend {
 namespace {
 
-// The built-in voice is kept while the service speaks, so going back costs nothing.
+// The built-in voice is kept while the service speaks, so going back costs nothing. The
+// service's voice list is asked for on a thread of its own; its answer comes back through the
+// window thread's task queue, and only while this object lives and nothing switched since.
 class CEngineSwitch final : public IVoiceBackEnds {
 public:
-    explicit CEngineSwitch(CSpeechCommon& speech) : speech_(speech) {}
+    using Post = std::function<void(std::function<void()>)>;
+    CEngineSwitch(CSpeechCommon& speech, Post post)
+        : speech_(speech), alive_(std::make_shared<CEngineSwitch*>(this)), post_(std::move(post)) {}
 
-    Status Use(VoiceBackEnd backEnd) override {
-        if (backEnd == VoiceBackEnd::Service) {
-            if (serviceSpeaks_) return Status::Ok();
-            Result<std::unique_ptr<ISpeechEngine>> service = OpenSpeechService();
-            if (!service) return service.status();
-            parked_ = speech_.SwapEngine(std::move(service.value()));
-            serviceSpeaks_ = true;
-            return Status::Ok();
-        }
+    Status Use(VoiceBackEnd backEnd, std::function<void(Status)> checked) override {
+        ++generation_;
+        if (backEnd == VoiceBackEnd::BuiltIn) return UseBuiltIn();
+        if (serviceSpeaks_) return Status::Ok();
+        Result<std::unique_ptr<ISpeechEngine>> service = OpenSpeechService();
+        if (!service) return service.status();
+        parked_ = speech_.SwapEngine(std::move(service.value()));
+        serviceSpeaks_ = true;
+        std::thread([alive = std::weak_ptr<CEngineSwitch*>(alive_), post = post_, generation = generation_,
+                     checked = std::move(checked)] {
+            Result<std::vector<VoiceInfo>> voices = ListSpeechServiceVoices();
+            post([alive, generation, checked, voices] {
+                const std::shared_ptr<CEngineSwitch*> owner = alive.lock();
+                if (owner) (*owner)->Checked(generation, voices, checked);
+            });
+        }).detach();
+        return Status::Ok();
+    }
+
+private:
+    Status UseBuiltIn() {
         if (!serviceSpeaks_) return Status::Ok();
         // The service closes here; a built-in voice that never worked leaves it speaking.
         if (std::unique_ptr<ISpeechEngine> service = speech_.SwapEngine(std::move(parked_)); !service->IsAvailable()) {
@@ -42,10 +60,24 @@ public:
         return Status::Ok();
     }
 
-private:
+    void Checked(uint64_t generation, const Result<std::vector<VoiceInfo>>& voices,
+                 const std::function<void(Status)>& checked) {
+        if (generation != generation_ || !serviceSpeaks_) return;
+        if (!voices) {
+            (void)UseBuiltIn();
+        } else {
+            ProvideSpeechServiceVoices(speech_.Engine(), voices.value());
+            speech_.ReadVoices();
+        }
+        if (checked) checked(voices.status());
+    }
+
     CSpeechCommon& speech_;
+    std::shared_ptr<CEngineSwitch*> alive_;
+    Post post_;
     std::unique_ptr<ISpeechEngine> parked_;
     bool serviceSpeaks_ = false;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace
@@ -61,7 +93,7 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
         speechOutput_ = std::make_unique<CSpeechCommonOutput>(*speechEngine_);
         speech = speechOutput_.get();
         if (setup_.screenReader != nullptr) {
-            backEnds_ = std::make_unique<CEngineSwitch>(*speechEngine_);
+            backEnds_ = std::make_unique<CEngineSwitch>(*speechEngine_, setup_.runOnWindowThread);
             CScreenReaderVoice::Hooks hooks;
             hooks.startUpSentence = [this] { return ScreenReaderStartUpSentence(guide_->Shortcuts()); };
             hooks.voicesChanged = [this] {

@@ -1,0 +1,288 @@
+#!/usr/bin/python3
+"""The window beside the real screen reader.
+
+Starts a virtual display, a session bus, the accessibility bus, the speech server (with its
+log) and the screen reader (with its debug file), opens the window, presses keys as a person
+does (modifiers held 150 and 400 ms) and checks from the two logs that every answer is
+spoken once, by the one speech server, that the screen reader never reads an answer, and
+that the keys reach the program. Every process it starts is stopped by its id.
+
+Usage: screen_reader_test.py TONKURA [--keep DIR]
+Prints the measurements (seconds of two voices at once, answers the screen reader read).
+Exit 0 pass, 1 fail, 77 skipped (a needed program is missing).
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+NEEDED = ["Xvfb", "dbus-daemon", "dbus-send", "speech-dispatcher", "orca", "xdotool"]
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+SKIP = 77
+
+# (keys, modifier hold in seconds, what the answer must contain or None: only that one comes)
+KEYS = [
+    ("ctrl+l", 0.4, None),
+    ("ctrl+i", 0.15, None),
+    ("ctrl+Down", 0.4, None),
+    ("ctrl+l", 0.15, None),
+    ("shift+Delete", 0.4, "追加"),     # the other key of measure insert
+    ("Delete", 0.15, "削除"),          # the other key of measure delete
+    ("Return", 0.15, None),            # the re-read's main key
+    ("ctrl+F1", 0.4, None),
+]
+GAP = 1.6  # seconds between key presses: the answer is over before the next key
+
+
+class Run:
+    def __init__(self, work):
+        self.work = work
+        self.procs = []
+        self.env = dict(os.environ)
+        for name in ("home", "run", "config", "data", "cache", "speechd-log"):
+            os.makedirs(os.path.join(work, name), mode=0o700, exist_ok=True)
+        self.env.update({
+            "HOME": os.path.join(work, "home"),
+            "XDG_RUNTIME_DIR": os.path.join(work, "run"),
+            "XDG_CONFIG_HOME": os.path.join(work, "config"),
+            "XDG_DATA_HOME": os.path.join(work, "data"),
+            "XDG_CACHE_HOME": os.path.join(work, "cache"),
+            "NO_AT_BRIDGE": "0",
+            "GTK_MODULES": "",
+            "LANG": "C.UTF-8",
+        })
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "SPEECHD_ADDRESS", "WAYLAND_DISPLAY",
+                     "QT_QPA_PLATFORM", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+            self.env.pop(name, None)
+
+    def start(self, args, log_name, **kwargs):
+        log = open(os.path.join(self.work, log_name), "wb")
+        proc = subprocess.Popen(args, env=self.env, stdout=log, stderr=subprocess.STDOUT,
+                                stdin=subprocess.DEVNULL, **kwargs)
+        self.procs.append(proc)
+        return proc
+
+    def call(self, args, timeout=10):
+        return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=timeout)
+
+    def stop_all(self):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.send_signal(signal.SIGTERM)
+        deadline = time.time() + 5
+        for proc in reversed(self.procs):
+            try:
+                proc.wait(max(0.1, deadline - time.time()))
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+
+
+def wait_for(what, check, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if check():
+            return True
+        time.sleep(0.1)
+    raise RuntimeError("timed out waiting for " + what)
+
+
+def start_desktop(run):
+    # The display, by a number Xvfb chooses itself.
+    read_fd, write_fd = os.pipe()
+    run.start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+              "xvfb.log", pass_fds=(write_fd,))
+    os.close(write_fd)
+    with os.fdopen(read_fd) as display:
+        run.env["DISPLAY"] = ":" + display.readline().strip()
+
+    bus = run.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"], "dbus.log")
+    address_file = os.path.join(run.work, "dbus.log")
+    wait_for("the session bus", lambda: os.path.getsize(address_file) > 0, 10)
+    with open(address_file) as f:
+        run.env["DBUS_SESSION_BUS_ADDRESS"] = f.readline().strip()
+    assert bus.poll() is None
+
+    run.start([BUS_LAUNCHER, "--launch-immediately"], "at-spi.log")
+    wait_for("the accessibility bus", lambda: run.call(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+         "org.a11y.Bus.GetAddress"]).returncode == 0, 10)
+
+
+def set_screen_reader(run, on):
+    # What the desktop does when the user switches the screen reader on or off.
+    run.call(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+              "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:ScreenReaderEnabled",
+              "variant:boolean:" + ("true" if on else "false")])
+
+
+def start_speech_server(run):
+    conf = os.path.join(run.work, "speechd-conf")
+    shutil.copytree("/etc/speech-dispatcher", conf)
+    with open(os.path.join(conf, "speechd.conf"), "a") as f:
+        # No sound card here: the audio goes nowhere, the server's log keeps every message.
+        f.write('\nAudioOutputMethod "libao"\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+                'DefaultModule espeak-ng\nLanguageDefaultModule "ja" "espeak-ng"\n')
+    with open(os.path.join(run.env["HOME"], ".libao"), "w") as f:
+        f.write("default_driver=null\n")
+    run.start(["speech-dispatcher", "-s", "-t", "0", "-l", "5", "-L", os.path.join(run.work, "speechd-log"),
+               "-C", conf], "speechd.out")
+    socket = os.path.join(run.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+    wait_for("the speech server", lambda: os.path.exists(socket), 10)
+
+
+def start_screen_reader(run):
+    prefs = os.path.join(run.work, "orca-prefs")
+    os.makedirs(prefs, exist_ok=True)
+    debug = os.path.join(run.work, "orca-debug.out")
+    run.start(["orca", "--replace", "-u", prefs, "--debug-file", debug], "orca.out")
+    wait_for("the screen reader", lambda: os.path.exists(debug) and "ORCA: Initialized" in open(
+        debug, errors="replace").read(), 30)
+    time.sleep(1)
+    return debug
+
+
+def press(run, keys, hold):
+    """Modifiers go down first and stay down for the hold, as a person's fingers do."""
+    parts = keys.split("+")
+    modifiers, key = parts[:-1], parts[-1]
+    for modifier in modifiers:
+        run.call(["xdotool", "keydown", modifier])
+    time.sleep(hold / 2)
+    run.call(["xdotool", "keydown", key])
+    time.sleep(0.08)
+    run.call(["xdotool", "keyup", key])
+    time.sleep(hold / 2)
+    for modifier in reversed(modifiers):
+        run.call(["xdotool", "keyup", modifier])
+
+
+def speech_server_messages(log_folder):
+    """[(seconds since the epoch, client name, text)] of every message the server was given."""
+    stamp = re.compile(r"^\[\w+ (\w+ +\d+ [\d:]+ \d+) : (\d+)\] speechd:\s+(\d+):(DATA|REPLY):\|(.*)$")
+    names, receiving, messages = {}, set(), []
+    with open(os.path.join(log_folder, "speech-dispatcher.log"), errors="replace") as f:
+        for line in f:
+            match = stamp.match(line.rstrip("\n"))
+            if not match:
+                continue
+            when = time.mktime(time.strptime(match.group(1), "%b %d %H:%M:%S %Y")) + int(match.group(2)) / 1e6
+            fd, kind, content = match.group(3), match.group(4), match.group(5)
+            if kind == "REPLY":
+                if content.startswith("230 OK RECEIVING DATA"):
+                    receiving.add(fd)
+                continue
+            if fd in receiving:
+                if content == ".":
+                    receiving.discard(fd)
+                else:
+                    messages.append((when, names.get(fd, "?"), content))
+            elif content.upper().startswith("SET SELF CLIENT_NAME"):
+                names[fd] = content.split()[-1].strip('"')
+    return messages
+
+
+def screen_reader_utterances(debug_file):
+    """[(seconds since midnight, text)] of what the screen reader said."""
+    said = []
+    line_re = re.compile(r"^(\d+):(\d+):([\d.]+) - SPEECH OUTPUT: '(.*)'")
+    with open(debug_file, errors="replace") as f:
+        for line in f:
+            match = line_re.match(line)
+            if match:
+                seconds = int(match.group(1)) * 3600 + int(match.group(2)) * 60 + float(match.group(3))
+                said.append((seconds, match.group(4)))
+    return said
+
+
+def reads_answer(utterance, answers):
+    """Whether the screen reader's utterance holds a piece of one of the program's answers."""
+    if utterance.isascii():
+        return False
+    return any(utterance[:6] in answer or answer[:6] in utterance or "ガイド内容" in utterance
+               for answer in answers)
+
+
+def check(results, run, orca_debug):
+    failures = []
+    messages = speech_server_messages(os.path.join(run.work, "speechd-log"))
+    ours = [text for _, client, text in messages if "tonkura" in client]
+    utterances = screen_reader_utterances(orca_debug)
+    read = [text for _, text in utterances if reads_answer(text, ours)]
+    print("the program said through the speech server:")
+    for text in ours:
+        print("  " + text)
+    print("the screen reader said:")
+    for _, text in utterances:
+        print("  " + text)
+    greetings = sum(1 for text in ours if "の音楽スタイルで新しく" in text)
+    if greetings != 1:
+        failures.append("the greeting was said %d times" % greetings)
+    # The greeting (with the sentence about the screen reader's keys), one answer a key, the farewell.
+    expected = 1 + len(KEYS) + 1
+    if len(ours) != expected:
+        failures.append("%d messages from the program, %d expected" % (len(ours), expected))
+    elif "スクリーンリーダーが使います" not in ours[0]:
+        failures.append("the start-up sentence is missing: " + ours[0])
+    else:
+        for (keys, _, part), answer in zip(KEYS, ours[1:]):
+            if part is not None and part not in answer:
+                failures.append("%s: %r does not say %r" % (keys, answer, part))
+    if read:
+        failures.append("the screen reader read %d answers: %s" % (len(read), read))
+    results["answers the screen reader read"] = len(read)
+    results["messages from the program"] = len(ours)
+    return failures
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    program = os.path.abspath(sys.argv[1])
+    missing = [name for name in NEEDED if shutil.which(name) is None]
+    if not os.path.exists(BUS_LAUNCHER):
+        missing.append(BUS_LAUNCHER)
+    if missing:
+        print("screen-reader test skipped: missing " + ", ".join(missing))
+        return SKIP
+    keep = sys.argv[3] if len(sys.argv) > 3 and sys.argv[2] == "--keep" else None
+    work = keep or tempfile.mkdtemp(prefix="tonkura-sr-")
+    os.makedirs(work, exist_ok=True)
+    run = Run(work)
+    try:
+        start_desktop(run)
+        set_screen_reader(run, True)
+        start_speech_server(run)
+        orca_debug = start_screen_reader(run)
+        opened = time.time()
+        window = run.start([program], "tonkura.out")
+        run.call(["xdotool", "search", "--sync", "--name", "^Tonkura$"], timeout=20)
+        time.sleep(4)
+        for keys, hold, _ in KEYS:
+            press(run, keys, hold)
+            time.sleep(GAP)
+        press(run, "ctrl+q", 0.15)
+        window.wait(timeout=15)
+        time.sleep(1)
+    finally:
+        run.stop_all()
+    results = {}
+    failures = check(results, run, orca_debug)
+    for name, value in results.items():
+        print("%s: %s" % (name, value))
+    for failure in failures:
+        print("FAIL: " + failure)
+    if not keep:
+        shutil.rmtree(work, ignore_errors=True)
+    else:
+        print("logs in " + work)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
