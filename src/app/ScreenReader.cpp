@@ -141,7 +141,8 @@ void CScreenReaderVoice::OnScreenReader(bool running) {
 
 void CScreenReaderVoice::Speak(std::string_view text) {
     if (!answered_) {
-        waiting_ = std::string(text);
+        // Said together once the answer comes: one would otherwise cut the other off.
+        waiting_ = waiting_.value_or(std::string()) + std::string(text);
         return;
     }
     voice_.Speak(text);

@@ -61,7 +61,7 @@ struct ScreenReaderKey {
 // speech service the screen reader uses, so the two take turns as one voice; otherwise
 // through the built-in voice, unless the user chose a back end in the voice list (its last
 // item names the other back end). Until the first answer about the screen reader comes,
-// what is said waits (the greeting is then said once, in the voice that stays).
+// what is said waits and is then said as one text (the greeting once, in the voice that stays).
 class CScreenReaderVoice final : public ISpeechOutput {
 public:
     struct Hooks {

@@ -30,8 +30,8 @@ KEYS = [
     ("ctrl+i", 0.15, None),
     ("ctrl+Down", 0.4, None),
     ("ctrl+l", 0.15, None),
-    ("shift+Delete", 0.4, "追加"),     # the other key of measure insert
-    ("Delete", 0.15, "削除"),          # the other key of measure delete
+    ("shift+Delete", 0.4, "曲全体で5小節"),  # the other key of measure insert
+    ("Delete", 0.15, "曲全体で4小節"),       # the other key of measure delete
     ("Return", 0.15, None),            # the re-read's main key
     ("ctrl+F1", 0.4, None),
 ]
@@ -219,6 +219,7 @@ def check(results, run, orca_debug):
     print("the screen reader said:")
     for _, text in utterances:
         print("  " + text)
+    # Without a sound card the MIDI device's failure is said too, with the greeting.
     greetings = sum(1 for text in ours if "の音楽スタイルで新しく" in text)
     if greetings != 1:
         failures.append("the greeting was said %d times" % greetings)
@@ -261,7 +262,9 @@ def main():
         orca_debug = start_screen_reader(run)
         opened = time.time()
         window = run.start([program], "tonkura.out")
-        run.call(["xdotool", "search", "--sync", "--name", "^Tonkura$"], timeout=20)
+        found = run.call(["xdotool", "search", "--sync", "--name", "^Tonkura$"], timeout=20)
+        # No window manager here: the window gets the keyboard as a window manager would give it.
+        run.call(["xdotool", "windowfocus", "--sync", found.stdout.split()[0]])
         time.sleep(4)
         for keys, hold, _ in KEYS:
             press(run, keys, hold)
