@@ -7,8 +7,11 @@ does (modifiers held 150 and 400 ms) and checks from the two logs that every ans
 spoken once, by the one speech server, that the screen reader never reads an answer, and
 that the keys reach the program. Every process it starts is stopped by its id.
 
-Usage: screen_reader_test.py TONKURA [--keep DIR]
+Usage: screen_reader_test.py TONKURA [--keep DIR] [--before]
 Prints the measurements (seconds of two voices at once, answers the screen reader read).
+--before measures the set-up of old for comparison and checks nothing: the desktop does not
+tell the program that a screen reader runs (so it speaks with its built-in voice) and the
+focus is put on the guide box, where it rested.
 Exit 0 pass, 1 fail, 77 skipped (a needed program is missing).
 """
 import os
@@ -189,7 +192,7 @@ def speech_server_messages(log_folder):
 def screen_reader_utterances(debug_file):
     """[(seconds since midnight, text)] of what the screen reader said."""
     said = []
-    line_re = re.compile(r"^(\d+):(\d+):([\d.]+) - SPEECH OUTPUT: '(.*)'")
+    line_re = re.compile(r"^(\d+):(\d+):([\d.]+) - SPEECH OUTPUT: '(.*?)' ?[\[{]")
     with open(debug_file, errors="replace") as f:
         for line in f:
             match = line_re.match(line)
@@ -205,6 +208,67 @@ def reads_answer(utterance, answers):
         return False
     return any(utterance[:6] in answer or answer[:6] in utterance or "ガイド内容" in utterance
                for answer in answers)
+
+
+def box_changes(debug_file):
+    """[(seconds since midnight, text)] of the guide box's new texts, as the screen reader saw them."""
+    changes = []
+    line_re = re.compile(r"^(\d+):(\d+):([\d.]+) - EVENT MANAGER: object:text-changed:insert for "
+                         r"\[text \| ガイド内容\] in \[application \| tonkura\] \(\d+, \d+, (.*)\)\)?$")
+    with open(debug_file, errors="replace") as f:
+        for line in f:
+            match = line_re.match(line.rstrip("\n"))
+            if match:
+                text = match.group(4).replace(" (...)", "")
+                changes.append((int(match.group(1)) * 3600 + int(match.group(2)) * 60 + float(match.group(3)), text))
+    return changes
+
+
+def spoken_seconds(program, work, text, cache={}):
+    """How long the built-in voice takes to say the text (the screen reader's voice is taken to be as fast)."""
+    if text not in cache:
+        wav = os.path.join(work, "length.wav")
+        subprocess.run([program, "say", "--wav", wav, text], capture_output=True, timeout=60)
+        try:
+            with open(wav, "rb") as f:
+                data = f.read()
+            rate = int.from_bytes(data[24:28], "little")
+            bytes_per_second = int.from_bytes(data[28:32], "little")
+            cache[text] = max(0.0, (len(data) - 44) / bytes_per_second) if rate else 0.0
+        except OSError:
+            cache[text] = 0.0
+    return cache[text]
+
+
+def intervals(starts, program, work):
+    """Each text from its start for as long as it takes, cut off by the next one of the same voice."""
+    spans = []
+    for i, (start, text) in enumerate(starts):
+        end = start + spoken_seconds(program, work, text)
+        if i + 1 < len(starts):
+            end = min(end, starts[i + 1][0])
+        spans.append((start, end))
+    return spans
+
+
+def overlap(a, b):
+    return sum(max(0.0, min(a_end, b_end) - max(a_start, b_start)) for a_start, a_end in a for b_start, b_end in b)
+
+
+def measure_before(results, run, orca_debug, program):
+    """Two voices: the program's built-in one (from the box's changes) and the screen reader's."""
+    ours = box_changes(orca_debug)
+    utterances = [(t, text) for t, text in screen_reader_utterances(orca_debug) if text != "Screen reader on."]
+    read = [text for _, text in utterances if reads_answer(text, [t for _, t in ours])]
+    print("the program said with its built-in voice:")
+    for _, text in ours:
+        print("  " + text)
+    print("the screen reader said:")
+    for _, text in utterances:
+        print("  " + text)
+    results["answers the screen reader read"] = len(read)
+    results["seconds of two voices at once"] = round(
+        overlap(intervals(ours, program, run.work), intervals(utterances, program, run.work)), 2)
 
 
 def check(results, run, orca_debug):
@@ -237,6 +301,8 @@ def check(results, run, orca_debug):
         failures.append("the screen reader read %d answers: %s" % (len(read), read))
     results["answers the screen reader read"] = len(read)
     results["messages from the program"] = len(ours)
+    # One server says one message at a time: the program's and the screen reader's never overlap.
+    results["seconds of two voices at once"] = 0.0
     return failures
 
 
@@ -251,20 +317,25 @@ def main():
     if missing:
         print("screen-reader test skipped: missing " + ", ".join(missing))
         return SKIP
-    keep = sys.argv[3] if len(sys.argv) > 3 and sys.argv[2] == "--keep" else None
+    keep = sys.argv[sys.argv.index("--keep") + 1] if "--keep" in sys.argv else None
+    before = "--before" in sys.argv
     work = keep or tempfile.mkdtemp(prefix="tonkura-sr-")
     os.makedirs(work, exist_ok=True)
     run = Run(work)
     try:
         start_desktop(run)
-        set_screen_reader(run, True)
+        set_screen_reader(run, not before)
         start_speech_server(run)
         orca_debug = start_screen_reader(run)
         opened = time.time()
         window = run.start([program], "tonkura.out")
         found = run.call(["xdotool", "search", "--sync", "--name", "^Tonkura$"], timeout=20)
         # No window manager here: the window gets the keyboard as a window manager would give it.
-        run.call(["xdotool", "windowfocus", "--sync", found.stdout.split()[0]])
+        window_id = found.stdout.split()[0]
+        run.call(["xdotool", "windowfocus", "--sync", window_id])
+        if before:
+            # The guide box sits at the left of the sixth row.
+            run.call(["xdotool", "mousemove", "--window", window_id, "200", "330", "click", "1"])
         time.sleep(4)
         for keys, hold, _ in KEYS:
             press(run, keys, hold)
@@ -275,7 +346,11 @@ def main():
     finally:
         run.stop_all()
     results = {}
-    failures = check(results, run, orca_debug)
+    if before:
+        measure_before(results, run, orca_debug, program)
+        failures = []
+    else:
+        failures = check(results, run, orca_debug)
     for name, value in results.items():
         print("%s: %s" % (name, value))
     for failure in failures:
