@@ -14,6 +14,7 @@ tell the program that a screen reader runs (so it speaks with its built-in voice
 focus is put on the guide box, where it rested.
 Exit 0 pass, 1 fail, 77 skipped (a needed program is missing).
 """
+import json
 import os
 import re
 import shutil
@@ -37,6 +38,13 @@ KEYS = [
     ("Delete", 0.15, "曲全体で4小節"),       # the other key of measure delete
     ("Return", 0.15, None),            # the re-read's main key
     ("ctrl+F1", 0.4, None),
+]
+# The keys the screen reader takes in its desktop layout, pressed again with its laptop layout,
+# where they reach the program: measure insert and delete, and the re-read on the keypad.
+LAPTOP_KEYS = [
+    ("Insert", 0.15, "曲全体で5小節"),
+    ("shift+Insert", 0.4, "曲全体で4小節"),
+    ("KP_Enter", 0.15, "曲全体で4小節"),
 ]
 GAP = 1.6  # seconds between key presses: the answer is over before the next key
 
@@ -138,15 +146,26 @@ def start_speech_server(run):
     wait_for("the speech server", lambda: os.path.exists(socket), 10)
 
 
-def start_screen_reader(run):
+def start_screen_reader(run, laptop=False):
     prefs = os.path.join(run.work, "orca-prefs")
     os.makedirs(prefs, exist_ok=True)
-    debug = os.path.join(run.work, "orca-debug.out")
-    run.start(["orca", "--replace", "-u", prefs, "--debug-file", debug], "orca.out")
+    debug = os.path.join(run.work, "orca-debug-laptop.out" if laptop else "orca-debug.out")
+    if laptop:
+        # The settings the first run wrote, with the laptop layout (Caps Lock as its modifier).
+        settings_file = os.path.join(prefs, "user-settings.conf")
+        with open(settings_file) as f:
+            prefs_json = json.load(f)
+        for section in (prefs_json["general"], prefs_json["profiles"]["default"]):
+            section["keyboardLayout"] = 2
+            section["orcaModifierKeys"] = ["Caps_Lock", "Shift_Lock"]
+        with open(settings_file, "w") as f:
+            json.dump(prefs_json, f)
+    orca = run.start(["orca", "--replace", "-u", prefs, "--debug-file", debug],
+                     "orca-laptop.out" if laptop else "orca.out")
     wait_for("the screen reader", lambda: os.path.exists(debug) and "ORCA: Initialized" in open(
         debug, errors="replace").read(), 30)
     time.sleep(1)
-    return debug
+    return debug, orca
 
 
 def press(run, keys, hold):
@@ -271,10 +290,10 @@ def measure_before(results, run, orca_debug, program):
         overlap(intervals(ours, program, run.work), intervals(utterances, program, run.work)), 2)
 
 
-def check(results, run, orca_debug):
+def check(results, run, orca_debug, keys, in_session):
     failures = []
     messages = speech_server_messages(os.path.join(run.work, "speechd-log"))
-    ours = [text for _, client, text in messages if "tonkura" in client]
+    ours = [text for when, client, text in messages if "tonkura" in client and in_session(when)]
     utterances = screen_reader_utterances(orca_debug)
     read = [text for _, text in utterances if reads_answer(text, ours)]
     print("the program said through the speech server:")
@@ -288,15 +307,15 @@ def check(results, run, orca_debug):
     if greetings != 1:
         failures.append("the greeting was said %d times" % greetings)
     # The greeting (with the sentence about the screen reader's keys), one answer a key, the farewell.
-    expected = 1 + len(KEYS) + 1
+    expected = 1 + len(keys) + 1
     if len(ours) != expected:
         failures.append("%d messages from the program, %d expected" % (len(ours), expected))
     elif "スクリーンリーダーが使います" not in ours[0]:
         failures.append("the start-up sentence is missing: " + ours[0])
     else:
-        for (keys, _, part), answer in zip(KEYS, ours[1:]):
+        for (key, _, part), answer in zip(keys, ours[1:]):
             if part is not None and part not in answer:
-                failures.append("%s: %r does not say %r" % (keys, answer, part))
+                failures.append("%s: %r does not say %r" % (key, answer, part))
     if read:
         failures.append("the screen reader read %d answers: %s" % (len(read), read))
     results["answers the screen reader read"] = len(read)
@@ -304,6 +323,25 @@ def check(results, run, orca_debug):
     # One server says one message at a time: the program's and the screen reader's never overlap.
     results["seconds of two voices at once"] = 0.0
     return failures
+
+
+def session(run, program, keys, before):
+    """Opens the window, presses the keys with a pause after each, and ends the program by its key."""
+    window = run.start([program], "tonkura.out")
+    found = run.call(["xdotool", "search", "--sync", "--name", "^Tonkura$"], timeout=20)
+    # No window manager here: the window gets the keyboard as a window manager would give it.
+    window_id = found.stdout.split()[0]
+    run.call(["xdotool", "windowfocus", "--sync", window_id])
+    if before:
+        # The guide box sits at the left of the sixth row.
+        run.call(["xdotool", "mousemove", "--window", window_id, "200", "330", "click", "1"])
+    time.sleep(4)
+    for key, hold, _ in keys:
+        press(run, key, hold)
+        time.sleep(GAP)
+    press(run, "ctrl+q", 0.15)
+    window.wait(timeout=15)
+    time.sleep(1)
 
 
 def main():
@@ -326,23 +364,14 @@ def main():
         start_desktop(run)
         set_screen_reader(run, not before)
         start_speech_server(run)
-        orca_debug = start_screen_reader(run)
-        opened = time.time()
-        window = run.start([program], "tonkura.out")
-        found = run.call(["xdotool", "search", "--sync", "--name", "^Tonkura$"], timeout=20)
-        # No window manager here: the window gets the keyboard as a window manager would give it.
-        window_id = found.stdout.split()[0]
-        run.call(["xdotool", "windowfocus", "--sync", window_id])
-        if before:
-            # The guide box sits at the left of the sixth row.
-            run.call(["xdotool", "mousemove", "--window", window_id, "200", "330", "click", "1"])
-        time.sleep(4)
-        for keys, hold, _ in KEYS:
-            press(run, keys, hold)
-            time.sleep(GAP)
-        press(run, "ctrl+q", 0.15)
-        window.wait(timeout=15)
-        time.sleep(1)
+        orca_debug, orca = start_screen_reader(run)
+        session(run, program, KEYS, before)
+        laptop_started = time.time()
+        if not before:
+            orca.terminate()
+            orca.wait(10)
+            start_screen_reader(run, laptop=True)
+            session(run, program, LAPTOP_KEYS, False)
     finally:
         run.stop_all()
     results = {}
@@ -350,7 +379,10 @@ def main():
         measure_before(results, run, orca_debug, program)
         failures = []
     else:
-        failures = check(results, run, orca_debug)
+        failures = check(results, run, orca_debug, KEYS, lambda when: when < laptop_started)
+        failures += ["laptop layout: " + failure for failure in check(
+            {}, run, os.path.join(run.work, "orca-debug-laptop.out"), LAPTOP_KEYS,
+            lambda when: when >= laptop_started)]
     for name, value in results.items():
         print("%s: %s" % (name, value))
     for failure in failures:
