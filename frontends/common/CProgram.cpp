@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <mutex>
 #include <thread>
 
 #include "Backends.h"
@@ -23,12 +24,22 @@ namespace {
 
 // The built-in voice is kept while the service speaks, so going back costs nothing. The
 // service's voice list is asked for on a thread of its own; its answer comes back through the
-// window thread's task queue, and only while this object lives and nothing switched since.
+// window thread's task queue, and only while this object lives (the window outlives it) and
+// nothing switched since.
 class CEngineSwitch final : public IVoiceBackEnds {
 public:
     using Post = std::function<void(std::function<void()>)>;
     CEngineSwitch(CSpeechCommon& speech, Post post)
-        : speech_(speech), alive_(std::make_shared<CEngineSwitch*>(this)), post_(std::move(post)) {}
+        : speech_(speech), link_(std::make_shared<Link>()) {
+        link_->owner = this;
+        link_->post = std::move(post);
+    }
+    ~CEngineSwitch() override {
+        std::lock_guard lock(link_->mutex);
+        link_->owner = nullptr;
+    }
+    CEngineSwitch(const CEngineSwitch&) = delete;
+    CEngineSwitch& operator=(const CEngineSwitch&) = delete;
 
     Status Use(VoiceBackEnd backEnd, std::function<void(Status)> checked) override {
         ++generation_;
@@ -38,12 +49,13 @@ public:
         if (!service) return service.status();
         parked_ = speech_.SwapEngine(std::move(service.value()));
         serviceSpeaks_ = true;
-        std::thread([alive = std::weak_ptr<CEngineSwitch*>(alive_), post = post_, generation = generation_,
-                     checked = std::move(checked)] {
+        std::thread([link = link_, generation = generation_, checked = std::move(checked)] {
             Result<std::vector<VoiceInfo>> voices = ListSpeechServiceVoices();
-            post([alive, generation, checked, voices] {
-                const std::shared_ptr<CEngineSwitch*> owner = alive.lock();
-                if (owner) (*owner)->Checked(generation, voices, checked);
+            std::lock_guard lock(link->mutex);
+            if (link->owner == nullptr) return;
+            link->post([link, generation, checked, voices] {
+                std::lock_guard ownerLock(link->mutex);
+                if (link->owner != nullptr) link->owner->Checked(generation, voices, checked);
             });
         }).detach();
         return Status::Ok();
@@ -72,9 +84,15 @@ private:
         if (checked) checked(voices.status());
     }
 
+    // What the listing thread reaches this object by.
+    struct Link {
+        std::mutex mutex;
+        CEngineSwitch* owner = nullptr;
+        Post post;
+    };
+
     CSpeechCommon& speech_;
-    std::shared_ptr<CEngineSwitch*> alive_;
-    Post post_;
+    std::shared_ptr<Link> link_;
     std::unique_ptr<ISpeechEngine> parked_;
     bool serviceSpeaks_ = false;
     uint64_t generation_ = 0;
