@@ -67,8 +67,19 @@ std::unique_ptr<ISpeechEngine> CreateSpeechEngine(const std::string& name, std::
 Result<std::unique_ptr<ISpeechEngine>> OpenSpeechService() {
     std::unique_ptr<ISpeechEngine> engine = OpenSpeechdEngine();
     if (!engine) return Status::Failed(SpeechReport(kSpchServiceNotRunning));
-    if (engine->Voices().empty()) return Status::Failed(SpeechReport(kSpchServiceWithoutJapanese));
+    ProvideSpeechdVoices(*engine, {});
     return engine;
+}
+
+Result<std::vector<VoiceInfo>> ListSpeechServiceVoices() {
+    std::optional<std::vector<VoiceInfo>> voices = ListSpeechdJapaneseVoices();
+    if (!voices) return Status::Failed(SpeechReport(kSpchServiceNotRunning));
+    if (voices->empty()) return Status::Failed(SpeechReport(kSpchServiceWithoutJapanese));
+    return std::move(*voices);
+}
+
+bool ProvideSpeechServiceVoices(ISpeechEngine& engine, std::vector<VoiceInfo> voices) {
+    return ProvideSpeechdVoices(engine, std::move(voices));
 }
 
 std::unique_ptr<IMixer> OpenMixer() {

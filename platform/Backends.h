@@ -37,9 +37,15 @@ private:
 [[nodiscard]] std::unique_ptr<ISpeechEngine> CreateSpeechEngine(const std::string& name = {},
                                                                  std::unique_ptr<IAudioOut> audio = nullptr);
 [[nodiscard]] std::vector<std::string> SpeechEngineNames();
-// The speech service as the voice beside a screen reader, or why it cannot be: it does not
-// answer (SPCH 0x0A000003) or has no Japanese voice (SPCH 0x0A000004). Never starts it.
+// The speech service as the voice beside a screen reader, connected at once and speaking
+// Japanese by the service's own choice of voice; SPCH 0x0A000003 when it does not answer.
+// Never starts it. Its voice list is empty until ProvideSpeechServiceVoices.
 [[nodiscard]] Result<std::unique_ptr<ISpeechEngine>> OpenSpeechService();
+// The service's Japanese voices, or why there are none: it does not answer (SPCH 0x0A000003)
+// or has no Japanese voice (SPCH 0x0A000004). Takes seconds: never on the window thread.
+[[nodiscard]] Result<std::vector<VoiceInfo>> ListSpeechServiceVoices();
+// Hands the list to an engine from OpenSpeechService; false for other engines.
+bool ProvideSpeechServiceVoices(ISpeechEngine& engine, std::vector<VoiceInfo> voices);
 
 // The system mixer; nothing without a sound card (no check); the null mixer when the
 // card's mixer cannot be opened.

@@ -10,6 +10,9 @@ if [ "${CI:-}" = "true" ]; then export TONKURA_WERROR=ON; fi
 cmake --preset dev >/dev/null
 cmake --build --preset dev
 ctest --preset dev
+# The window beside the real screen reader (about a minute).
+# Exit status 77: skipped, a program it needs is missing (the message says which).
+/usr/bin/python3 tests/screenreader/screen_reader_test.py build/dev/frontends/tonkura || [ $? -eq 77 ]
 
 # The Debian package, linted and run from an unpacked root.
 bash scripts/package.sh

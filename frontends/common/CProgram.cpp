@@ -2,6 +2,9 @@
 
 #include <poll.h>
 
+#include <mutex>
+#include <thread>
+
 #include "Backends.h"
 #include "CLoggingMidiOut.h"
 #include "CSharedMidiPort.h"
@@ -19,20 +22,47 @@
 namespace tonkura::frontend {
 namespace {
 
-// The built-in voice is kept while the service speaks, so going back costs nothing.
+// The built-in voice is kept while the service speaks, so going back costs nothing. The
+// service's voice list is asked for on a thread of its own; its answer comes back through the
+// window thread's task queue, and only while this object lives (the window outlives it) and
+// nothing switched since.
 class CEngineSwitch final : public IVoiceBackEnds {
 public:
-    explicit CEngineSwitch(CSpeechCommon& speech) : speech_(speech) {}
+    using Post = std::function<void(std::function<void()>)>;
+    CEngineSwitch(CSpeechCommon& speech, Post post)
+        : speech_(speech), link_(std::make_shared<Link>()) {
+        link_->owner = this;
+        link_->post = std::move(post);
+    }
+    ~CEngineSwitch() override {
+        std::lock_guard lock(link_->mutex);
+        link_->owner = nullptr;
+    }
+    CEngineSwitch(const CEngineSwitch&) = delete;
+    CEngineSwitch& operator=(const CEngineSwitch&) = delete;
 
-    Status Use(VoiceBackEnd backEnd) override {
-        if (backEnd == VoiceBackEnd::Service) {
-            if (serviceSpeaks_) return Status::Ok();
-            Result<std::unique_ptr<ISpeechEngine>> service = OpenSpeechService();
-            if (!service) return service.status();
-            parked_ = speech_.SwapEngine(std::move(service.value()));
-            serviceSpeaks_ = true;
-            return Status::Ok();
-        }
+    Status Use(VoiceBackEnd backEnd, std::function<void(Status)> checked) override {
+        ++generation_;
+        if (backEnd == VoiceBackEnd::BuiltIn) return UseBuiltIn();
+        if (serviceSpeaks_) return Status::Ok();
+        Result<std::unique_ptr<ISpeechEngine>> service = OpenSpeechService();
+        if (!service) return service.status();
+        parked_ = speech_.SwapEngine(std::move(service.value()));
+        serviceSpeaks_ = true;
+        std::thread([link = link_, generation = generation_, checked = std::move(checked)] {
+            Result<std::vector<VoiceInfo>> voices = ListSpeechServiceVoices();
+            std::lock_guard lock(link->mutex);
+            if (link->owner == nullptr) return;
+            link->post([link, generation, checked, voices] {
+                std::lock_guard ownerLock(link->mutex);
+                if (link->owner != nullptr) link->owner->Checked(generation, voices, checked);
+            });
+        }).detach();
+        return Status::Ok();
+    }
+
+private:
+    Status UseBuiltIn() {
         if (!serviceSpeaks_) return Status::Ok();
         // The service closes here; a built-in voice that never worked leaves it speaking.
         if (std::unique_ptr<ISpeechEngine> service = speech_.SwapEngine(std::move(parked_)); !service->IsAvailable()) {
@@ -42,10 +72,30 @@ public:
         return Status::Ok();
     }
 
-private:
+    void Checked(uint64_t generation, const Result<std::vector<VoiceInfo>>& voices,
+                 const std::function<void(Status)>& checked) {
+        if (generation != generation_ || !serviceSpeaks_) return;
+        if (!voices) {
+            (void)UseBuiltIn();
+        } else {
+            ProvideSpeechServiceVoices(speech_.Engine(), voices.value());
+            speech_.ReadVoices();
+        }
+        if (checked) checked(voices.status());
+    }
+
+    // What the listing thread reaches this object by.
+    struct Link {
+        std::mutex mutex;
+        CEngineSwitch* owner = nullptr;
+        Post post;
+    };
+
     CSpeechCommon& speech_;
+    std::shared_ptr<Link> link_;
     std::unique_ptr<ISpeechEngine> parked_;
     bool serviceSpeaks_ = false;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace
@@ -61,7 +111,7 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
         speechOutput_ = std::make_unique<CSpeechCommonOutput>(*speechEngine_);
         speech = speechOutput_.get();
         if (setup_.screenReader != nullptr) {
-            backEnds_ = std::make_unique<CEngineSwitch>(*speechEngine_);
+            backEnds_ = std::make_unique<CEngineSwitch>(*speechEngine_, setup_.runOnWindowThread);
             CScreenReaderVoice::Hooks hooks;
             hooks.startUpSentence = [this] { return ScreenReaderStartUpSentence(guide_->Shortcuts()); };
             hooks.voicesChanged = [this] {

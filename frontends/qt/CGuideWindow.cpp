@@ -188,8 +188,13 @@ void CGuideWindow::BuildControls() {
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     resize(720, 420);
-    // Screen readers read the last text where the focus rests.
-    guideContent_->setFocus();
+    // The keys' focus rests on a control with no text: the program speaks every answer itself,
+    // and a screen reader reads a text box that changes under the focus aloud as well (over
+    // the program's voice). The box's text stays readable on demand.
+    keyTarget_ = new QWidget(this);
+    keyTarget_->setFocusPolicy(Qt::StrongFocus);
+    keyTarget_->setGeometry(0, 0, 1, 1);
+    keyTarget_->setFocus();
 }
 
 void CGuideWindow::Attach(CGuideDlg& controller) {

@@ -76,6 +76,7 @@ private:
     QComboBox* format_ = nullptr;
     QLineEdit* guideShortcut_ = nullptr;
     QPlainTextEdit* guideContent_ = nullptr;
+    QWidget* keyTarget_ = nullptr;
     QLineEdit* dataFolder_ = nullptr;
     QComboBox* readingMode_ = nullptr;
     QLineEdit* shortcutFile_ = nullptr;

@@ -9,6 +9,27 @@
 namespace tonkura {
 namespace {
 
+std::vector<VoiceInfo> JapaneseVoices(SPDConnection* connection) {
+    std::vector<VoiceInfo> voices;
+    SPDVoice** list = spd_list_synthesis_voices(connection);
+    for (size_t i = 0; list != nullptr && list[i] != nullptr; ++i) {
+        const SPDVoice* voice = list[i];
+        if (voice->name == nullptr) continue;
+        const std::string language = voice->language != nullptr ? voice->language : "";
+        if (language.rfind("ja", 0) != 0) continue;
+        voices.push_back({voice->name, std::string(voice->name) + " (" + language + ")"});
+    }
+    if (list != nullptr) free_spd_voices(list);
+    return voices;
+}
+
+SPDConnection* Connect(const char* connectionName) {
+    char* error = nullptr;
+    SPDConnection* connection = spd_open2("tonkura", connectionName, nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
+    std::free(error);
+    return connection;
+}
+
 class CSpeechdEngine final : public ISpeechEngine {
 public:
     explicit CSpeechdEngine(SPDConnection* connection) : connection_(connection) {
@@ -24,17 +45,13 @@ public:
 
     [[nodiscard]] std::vector<VoiceInfo> Voices() override {
         std::lock_guard lock(mutex_);
-        std::vector<VoiceInfo> voices;
-        SPDVoice** list = spd_list_synthesis_voices(connection_);
-        for (size_t i = 0; list != nullptr && list[i] != nullptr; ++i) {
-            const SPDVoice* voice = list[i];
-            if (voice->name == nullptr) continue;
-            const std::string language = voice->language != nullptr ? voice->language : "";
-            if (language.rfind("ja", 0) != 0) continue;
-            voices.push_back({voice->name, std::string(voice->name) + " (" + language + ")"});
-        }
-        if (list != nullptr) free_spd_voices(list);
-        return voices;
+        if (known_) return *known_;
+        return JapaneseVoices(connection_);
+    }
+    void Provide(std::vector<VoiceInfo> voices) {
+        std::lock_guard lock(mutex_);
+        if (voice_.empty() && !voices.empty()) voice_ = voices.front().id;
+        known_ = std::move(voices);
     }
 
     [[nodiscard]] std::string CurrentVoice() const override { return voice_; }
@@ -77,6 +94,7 @@ private:
     std::mutex mutex_;
     SPDConnection* connection_;
     std::string voice_;
+    std::optional<std::vector<VoiceInfo>> known_;
     int rate_ = 0;
     int volume_ = 100;
 };
@@ -84,11 +102,24 @@ private:
 }  // namespace
 
 std::unique_ptr<ISpeechEngine> OpenSpeechdEngine() {
-    char* error = nullptr;
-    SPDConnection* connection = spd_open2("tonkura", "main", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
-    std::free(error);
+    SPDConnection* connection = Connect("main");
     if (connection == nullptr) return nullptr;
     return std::make_unique<CSpeechdEngine>(connection);
+}
+
+std::optional<std::vector<VoiceInfo>> ListSpeechdJapaneseVoices() {
+    SPDConnection* connection = Connect("voices");
+    if (connection == nullptr) return std::nullopt;
+    std::vector<VoiceInfo> voices = JapaneseVoices(connection);
+    spd_close(connection);
+    return voices;
+}
+
+bool ProvideSpeechdVoices(ISpeechEngine& engine, std::vector<VoiceInfo> voices) {
+    auto* service = dynamic_cast<CSpeechdEngine*>(&engine);
+    if (service == nullptr) return false;
+    service->Provide(std::move(voices));
+    return true;
 }
 
 }  // namespace tonkura

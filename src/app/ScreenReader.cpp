@@ -84,7 +84,7 @@ CScreenReaderVoice::CScreenReaderVoice(ISpeechOutput& voice, IVoiceBackEnds& bac
 
 std::optional<Report> CScreenReaderVoice::SwitchTo(VoiceBackEnd wanted) {
     if (wanted == current_) return std::nullopt;
-    if (Status used = backEnds_.Use(wanted); !used) {
+    if (Status used = backEnds_.Use(wanted, [this](const Status& checked) { OnChecked(checked); }); !used) {
         if (failureSaid_) return std::nullopt;
         failureSaid_ = true;
         return used.report();
@@ -95,6 +95,29 @@ std::optional<Report> CScreenReaderVoice::SwitchTo(VoiceBackEnd wanted) {
     if (volume_) voice_.SetVolume(*volume_);
     if (hooks_.voicesChanged) hooks_.voicesChanged();
     return std::nullopt;
+}
+
+void CScreenReaderVoice::OnChecked(const Status& checked) {
+    if (checked) {
+        // The service's voices are known now.
+        if (hooks_.voicesChanged) hooks_.voicesChanged();
+        return;
+    }
+    current_ = VoiceBackEnd::BuiltIn;
+    if (rate_) voice_.SetRate(*rate_);
+    if (volume_) voice_.SetVolume(*volume_);
+    if (hooks_.voicesChanged) hooks_.voicesChanged();
+    if (failureSaid_) return;
+    failureSaid_ = true;
+    Say(checked.report().message);
+}
+
+void CScreenReaderVoice::Say(const std::string& text) {
+    if (hooks_.say) {
+        hooks_.say(text);
+    } else {
+        voice_.Speak(text);
+    }
 }
 
 void CScreenReaderVoice::OnScreenReader(bool running) {
@@ -113,17 +136,13 @@ void CScreenReaderVoice::OnScreenReader(bool running) {
         text += hooks_.startUpSentence();
     }
     // A change while the program runs says only what is new; nothing is repeated.
-    if (text.empty()) return;
-    if (hooks_.say) {
-        hooks_.say(text);
-    } else {
-        voice_.Speak(text);
-    }
+    if (!text.empty()) Say(text);
 }
 
 void CScreenReaderVoice::Speak(std::string_view text) {
     if (!answered_) {
-        waiting_ = std::string(text);
+        // Said together once the answer comes: one would otherwise cut the other off.
+        waiting_ = waiting_.value_or(std::string()) + std::string(text);
         return;
     }
     voice_.Speak(text);

@@ -32,9 +32,12 @@ enum class VoiceBackEnd : uint32_t { Automatic = 0, BuiltIn = 1, Service = 2 };
 class IVoiceBackEnds {
 public:
     virtual ~IVoiceBackEnds() = default;
-    // Makes that back end (BuiltIn or Service) speak. When it cannot (the service does not
-    // answer or has no Japanese voice) the voice stays as it was and the reason comes back.
-    [[nodiscard]] virtual Status Use(VoiceBackEnd backEnd) = 0;
+    // Makes that back end (BuiltIn or Service) speak now; when it cannot (the service does not
+    // answer) the voice stays as it was and the reason comes back. Whether the service has a
+    // Japanese voice is known only later (its voice list takes seconds): `checked` then runs
+    // on the window thread, with the reason when it has none (the built-in voice speaking
+    // again by then), unless another Use came first.
+    [[nodiscard]] virtual Status Use(VoiceBackEnd backEnd, std::function<void(Status)> checked) = 0;
 };
 
 // A key a screen reader keeps for itself, by the names of the key table.
@@ -58,7 +61,7 @@ struct ScreenReaderKey {
 // speech service the screen reader uses, so the two take turns as one voice; otherwise
 // through the built-in voice, unless the user chose a back end in the voice list (its last
 // item names the other back end). Until the first answer about the screen reader comes,
-// what is said waits (the greeting is then said once, in the voice that stays).
+// what is said waits and is then said as one text (the greeting once, in the voice that stays).
 class CScreenReaderVoice final : public ISpeechOutput {
 public:
     struct Hooks {
@@ -96,6 +99,8 @@ public:
 private:
     // Switches when needed; the reason a switch failed, once per program run.
     std::optional<Report> SwitchTo(VoiceBackEnd wanted);
+    void OnChecked(const Status& checked);
+    void Say(const std::string& text);
 
     ISpeechOutput& voice_;
     IVoiceBackEnds& backEnds_;

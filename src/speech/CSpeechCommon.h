@@ -33,6 +33,9 @@ public:
     // one comes back, silent, to be kept or closed. An unusable engine is refused (and
     // handed back) without a report: the caller says why.
     [[nodiscard]] std::unique_ptr<ISpeechEngine> SwapEngine(std::unique_ptr<ISpeechEngine> engine);
+    // Reads the engine's voice list again (an engine that learnt its voices after it began to
+    // speak); what is being said goes on unless the current voice changes.
+    void ReadVoices() { ReadEngine(); }
 
     [[nodiscard]] ISpeechEngine& Engine() { return *engine_; }
     [[nodiscard]] const std::vector<VoiceInfo>& Voices() const { return voices_; }

@@ -26,8 +26,9 @@ private:
 class CRecordingBackEnds final : public IVoiceBackEnds {
 public:
     explicit CRecordingBackEnds(CRecordingSpeech& voice) : voice_(voice) {}
-    Status Use(VoiceBackEnd backEnd) override {
+    Status Use(VoiceBackEnd backEnd, std::function<void(Status)> checked) override {
         used.push_back(backEnd);
+        pendingCheck = std::move(checked);
         if (backEnd == VoiceBackEnd::Service && serviceFailure) return Status::Failed(SpeechReport(*serviceFailure));
         voice_.voices = backEnd == VoiceBackEnd::Service ? std::vector<std::string>{"espeak-ng ja (ja)"}
                                                          : std::vector<std::string>{"日本語 標準"};
@@ -35,8 +36,17 @@ public:
         voice_.volume = 100;
         return Status::Ok();
     }
+    // The service's voice list arriving: none Japanese goes back to the built-in voice.
+    void Check(std::optional<uint32_t> failure) {
+        if (failure) {
+            voice_.voices = {"日本語 標準"};
+            voice_.rate = 0;
+        }
+        pendingCheck(failure ? Status::Failed(SpeechReport(*failure)) : Status::Ok());
+    }
     std::vector<VoiceBackEnd> used;
     std::optional<uint32_t> serviceFailure;
+    std::function<void(Status)> pendingCheck;
 
 private:
     CRecordingSpeech& voice_;
@@ -45,7 +55,7 @@ private:
 constexpr std::string_view kGreeting = "の音楽スタイルで新しく";
 constexpr std::string_view kAlternatives =
     "インサート、シフト インサート、テンキーのエンターはスクリーンリーダーが使います。代わりに、"
-    "小節の追加はシフト デリート、小節の削除はデリート、再読み上げはエンターを使ってください。";
+    "小節の追加はシフト ディレート、小節の削除はディレート、再読み上げはエンターを使ってください。";
 
 class ScreenReaderTest : public ::testing::Test {
 protected:
@@ -103,8 +113,6 @@ TEST_F(ScreenReaderTest, TheGreetingWaitsForTheAnswerAndIsSaidOnceInTheVoiceThat
         {"screen reader", true, VoiceBackEnd::Automatic, {}, {VoiceBackEnd::Service}, VoiceBackEnd::Service, ""},
         {"no service", true, VoiceBackEnd::Automatic, kSpchServiceNotRunning, {VoiceBackEnd::Service},
          VoiceBackEnd::BuiltIn, "speech-dispatcherが動いていないので、内蔵の音声で読み上げます。"},
-        {"no Japanese voice", true, VoiceBackEnd::Automatic, kSpchServiceWithoutJapanese, {VoiceBackEnd::Service},
-         VoiceBackEnd::BuiltIn, "speech-dispatcherに日本語の音声がないので、内蔵の音声で読み上げます。"},
         {"built-in chosen", true, VoiceBackEnd::BuiltIn, {}, {}, VoiceBackEnd::BuiltIn, ""},
         {"service chosen", false, VoiceBackEnd::Service, {}, {VoiceBackEnd::Service}, VoiceBackEnd::Service, ""},
     };
@@ -165,10 +173,30 @@ TEST_F(ScreenReaderTest, AScreenReaderStartingOrStoppingSwitchesTheVoiceAndNothi
     EXPECT_EQ(voice->Current(), VoiceBackEnd::BuiltIn);
 }
 
+TEST_F(ScreenReaderTest, AServiceFoundWithoutAJapaneseVoiceLaterGivesWayToTheBuiltInVoiceOnce) {
+    Start();
+    watch.Tell(true);
+    ASSERT_EQ(voice->Current(), VoiceBackEnd::Service);
+    inner.spoken.clear();
+    const int shown = voiceListsShown;
+    backEnds.Check(std::nullopt);
+    EXPECT_EQ(voiceListsShown, shown + 1);  // its voices listed once known
+    EXPECT_TRUE(inner.spoken.empty());
+
+    watch.Tell(false);
+    watch.Tell(true);
+    backEnds.Check(kSpchServiceWithoutJapanese);
+    EXPECT_EQ(voice->Current(), VoiceBackEnd::BuiltIn);
+    EXPECT_EQ(inner.rate, guide->Settings().speechRate);
+    EXPECT_EQ(inner.spoken,
+              (std::vector<std::string>{"speech-dispatcherに日本語の音声がないので、内蔵の音声で読み上げます。"}));
+}
+
 TEST_F(ScreenReaderTest, TheLastItemOfTheVoiceListIsTheUsersChoiceAndOutlastsTheScreenReader) {
     Start();
     watch.Tell(true);
     ASSERT_EQ(voice->VoiceNames(), (std::vector<std::string>{"espeak-ng ja (ja)", "内蔵の音声"}));
+    inner.selectedVoice = 0;
     backEnds.used.clear();
 
     guide->RunCommand(2050);  // the next voice: the built-in one
