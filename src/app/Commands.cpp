@@ -77,6 +77,7 @@ std::vector<Row> BuildRows() {
         {kFile, 260, "曲の保存", Ctrl('S'), "セーブのS"},
         {kFile, 261, "曲の上書き保存", CtrlShift('S'), "セーブのS"},
         {kFile, 266, "MIDIファイルの読み込み", Ctrl('M'), "ミディのM"},
+        {kFile, 340, "MusicXMLファイルの読み込み", CtrlShift('M'), "MusicXMLのM"},
         {kFile, 337, "MIDIファイルの書き出し", Ctrl('X'), "エクスポートのX"},
         {kFile, 339, "MusicXMLファイルの書き出し", Ctrl('E'), "エクスポートのE"},
         {kFile, 262, "曲の再生の開始、停止", Ctrl(vk::kSpace), "再生はスペース"},

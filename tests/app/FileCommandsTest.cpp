@@ -352,6 +352,35 @@ TEST_F(FileCommandsTest, MidiChooserNamesTheChannelsWithNotesAndRefusesAnEmptyOn
     EXPECT_EQ(guide->Song().Cell(0, 0), 72);
 }
 
+TEST_F(FileCommandsTest, ScoreChooserStepsScoresAndImportsOne) {
+    const CSongData before = guide->Song();
+    guide->RunCommand(340);
+    EXPECT_EQ(Last(), Documents() + "のフォルダの中にMusicXMLファイルがありません。");
+    const std::string score =
+        "<score-partwise><work><work-title>Tune</work-title></work><part id=\"P1\"><measure><attributes><divisions>1"
+        "</divisions></attributes><note><pitch><step>E</step><octave>4</octave></pitch><duration>2</duration></note>"
+        "</measure></part></score-partwise>";
+    folder.Write("documents/tune.musicxml", std::vector<uint8_t>(score.begin(), score.end()));
+    folder.Write("documents/broken.XML", {'x'});
+    folder.Write("documents/tune.mid", TwoNoteMidi());
+    guide->RunCommand(340);
+    EXPECT_EQ(Last(), "documentsのフォルダの中にあるMusicXMLファイルを読み込みます。現在「broken.XML」が選択されています。"
+                      "選択を変更するには上下カーソルキーを押してください。読み込むにはエンターを押してください。");
+    Press("Left Enter");
+    EXPECT_EQ(Last(), "broken.XMLを読み込めませんでした。MusicXMLファイルではないため、インポートできません。");
+    EXPECT_EQ(guide->Song(), before);
+    guide->RunCommand(340);
+    Press("Up");
+    EXPECT_EQ(Last(), "「tune.musicxml」が選択されています。");
+    Press("Up Down Esc");
+    EXPECT_EQ(Last(), "読み込みをキャンセルしました。");
+    guide->RunCommand(340);
+    Press("Down Enter");
+    EXPECT_EQ(Last(), "Tuneを読み込みました。");
+    EXPECT_EQ(guide->Song().Cell(0, 0), 64);
+    EXPECT_EQ(guide->Song().attributes().songInstrument, 22);
+}
+
 TEST_F(FileCommandsTest, ExportIsSpokenAsSavedOnlyOnceTheFileExists) {
     guide->RunCommand(337);
     Press("S O N G 1 Enter");

@@ -182,6 +182,19 @@ TEST(MusicXmlImport, ACompressedScoreIsReadFromItsArchiveOnlyAndWithinItsBound) 
     EXPECT_EQ(capped.report().code, kImportScoreTooLarge);
 }
 
+TEST(MusicXmlImport, NoDocumentTypeOrEntityIsFollowed) {
+    test::CTemporaryFolder folder;
+    folder.Write("secret.txt", Bytes("SECRET"));
+    const std::string score = "<?xml version=\"1.0\"?><!DOCTYPE score-partwise [<!ENTITY title SYSTEM \"file://" +
+                              folder.File("secret.txt") + "\">]>" +
+                              Score({"<note><rest/><duration>4</duration></note>"}).substr(21);
+    const std::string titled = std::string(score).insert(score.find("<part-list>"), "<work><work-title>&title;</work-title></work>");
+    test::CReportList reports;
+    const Result<CSongData> song = ImportMusicXml(Bytes(titled), reports);
+    ASSERT_TRUE(song) << song.report().message;
+    EXPECT_EQ(song.value().attributes().title.find("SECRET"), std::string::npos);
+}
+
 // The song as sounded and shown: each note or rest with its start and end (in twelfths of a
 // quarter) and syllable, and the chord symbol in effect on each eighth.
 struct Heard {

@@ -8,6 +8,7 @@
 #include "common/Files.h"
 #include "export/MusicXmlExport.h"
 #include "import/CImportSource.h"
+#include "import/MusicXmlImport.h"
 #include "song/SongLibrary.h"
 #include "styles/StyleInstruments.h"
 
@@ -54,16 +55,11 @@ bool IsSongLibraryPath(const CGuideDlg& guide, const std::string& path) {
     return FolderOf(path) == JoinPath(guide.ProgramFolder(), kSongLibraryFolder);
 }
 
-bool ImportMidiChannel(CGuideDlg& guide, const std::string& path, int channel) {
+namespace {
+
+// Takes the imported song (or says why there is none) with the current style's instruments.
+bool TakeImportedSong(CGuideDlg& guide, const std::string& path, Result<CSongData>& made, const CCollectingSink& reports) {
     const std::string name = FileNameOfPath(path);
-    CCollectingSink reports;
-    Result<CSongData> made = [&]() -> Result<CSongData> {
-        // The MIDI and chord layers report through the thread's job sink: this import's.
-        const CThreadReportSink job(reports);
-        Result<std::shared_ptr<const CImportSource>> source = CImportSource::Open(path, reports);
-        if (!source) return source.status();
-        return source.value()->MakeSong(channel, reports);
-    }();
     if (!made) {
         SayImportFailed(guide, name, made.report(), reports.reports);
         return false;
@@ -84,6 +80,29 @@ bool ImportMidiChannel(CGuideDlg& guide, const std::string& path, int channel) {
     // What the import repaired or noticed follows the sentence, one report at a time.
     for (const Report& report : reports.reports) ReportError(report);
     return true;
+}
+
+}  // namespace
+
+bool ImportMidiChannel(CGuideDlg& guide, const std::string& path, int channel) {
+    CCollectingSink reports;
+    Result<CSongData> made = [&]() -> Result<CSongData> {
+        // The MIDI and chord layers report through the thread's job sink: this import's.
+        const CThreadReportSink job(reports);
+        Result<std::shared_ptr<const CImportSource>> source = CImportSource::Open(path, reports);
+        if (!source) return source.status();
+        return source.value()->MakeSong(channel, reports);
+    }();
+    return TakeImportedSong(guide, path, made, reports);
+}
+
+bool ImportMusicXmlScore(CGuideDlg& guide, const std::string& path) {
+    CCollectingSink reports;
+    Result<CSongData> made = [&]() -> Result<CSongData> {
+        const CThreadReportSink job(reports);
+        return ImportMusicXmlFile(path, reports);
+    }();
+    return TakeImportedSong(guide, path, made, reports);
 }
 
 bool SaveSongTo(CGuideDlg& guide, const std::string& path, const std::string& spokenName) {

@@ -19,6 +19,8 @@ struct Report;
 // Makes a song of one channel (0..15) of the MIDI file, with the instruments of the
 // current song's style; the current song stays as it was when the file cannot be used.
 bool ImportMidiChannel(CGuideDlg& guide, const std::string& path, int channel);
+// Makes a song of the MusicXML score's first part in the same way.
+bool ImportMusicXmlScore(CGuideDlg& guide, const std::string& path);
 // True for a file in the program folder's song library.
 [[nodiscard]] bool IsSongLibraryPath(const CGuideDlg& guide, const std::string& path);
 // Writes the current song to the path and makes it the current song file path; a failure

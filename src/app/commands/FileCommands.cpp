@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/commands/FileActions.h"
 #include "app/modes/CMidiChooserMode.h"
 #include "app/modes/CNameEntryMode.h"
+#include "app/modes/CScoreChooserMode.h"
 #include "app/modes/CSongChooserMode.h"
 #include "common/Files.h"
 #include "song/SongLibrary.h"
@@ -62,6 +64,24 @@ void ImportMidi(CGuideDlg& guide) {
     opened.Open();
 }
 
+void ImportScore(CGuideDlg& guide) {
+    const std::string folder = guide.Settings().dataFolder;
+    std::vector<std::string> names;
+    for (const char* pattern : {"*.[mM][uU][sS][iI][cC][xX][mM][lL]", "*.[mM][xX][lL]", "*.[xX][mM][lL]"}) {
+        std::vector<std::string> found = ListFiles(folder, pattern);
+        names.insert(names.end(), found.begin(), found.end());
+    }
+    std::sort(names.begin(), names.end());
+    if (names.empty()) {
+        guide.SpeakText(folder + "のフォルダの中にMusicXMLファイルがありません。");
+        return;
+    }
+    auto chooser = std::make_unique<CScoreChooserMode>(guide, folder, std::move(names));
+    CScoreChooserMode& opened = *chooser;
+    guide.Modes().Push(std::move(chooser));
+    opened.Open();
+}
+
 }  // namespace
 
 void RegisterFileCommands(CCommandRegistry& registry, CGuideDlg& guide) {
@@ -72,6 +92,7 @@ void RegisterFileCommands(CCommandRegistry& registry, CGuideDlg& guide) {
     registry.Add(260, [&guide](uint32_t) { EnterName(guide, CNameEntryMode::Kind::Song); });
     registry.Add(261, [&guide](uint32_t) { SaveSong(guide); });
     registry.Add(266, [&guide](uint32_t) { ImportMidi(guide); });
+    registry.Add(340, [&guide](uint32_t) { ImportScore(guide); });
     registry.Add(337, [&guide](uint32_t) { EnterName(guide, CNameEntryMode::Kind::Midi); });
     registry.Add(339, [&guide](uint32_t) { EnterName(guide, CNameEntryMode::Kind::MusicXml); });
 }
