@@ -79,6 +79,7 @@ std::vector<Row> BuildRows() {
         {kFile, 266, "MIDIファイルの読み込み", Ctrl('M'), "ミディのM"},
         {kFile, 337, "MIDIファイルの書き出し", Ctrl('X'), "エクスポートのX"},
         {kFile, 339, "MusicXMLファイルの書き出し", Ctrl('E'), "エクスポートのE"},
+        {kFile, 341, "点字楽譜ファイルの書き出し", CtrlShift('E'), "エクスポートのE"},
         {kFile, 262, "曲の再生の開始、停止", Ctrl(vk::kSpace), "再生はスペース"},
         {kFile, 263, "現在の小節の再生の開始、停止", Plain(vk::kSpace), "再生はスペース"},
         {kStyle, 264, "音楽カテゴリを次のカテゴリに変更", CtrlAlt('C'), "カテゴリのC"},

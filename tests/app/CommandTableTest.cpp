@@ -18,9 +18,9 @@ std::vector<uint32_t> Ids(const std::vector<ShortcutEntry>& entries) {
 }
 
 TEST(CommandTableTest, TablesHaveTheirSizesAndEveryCommandAKey) {
-    EXPECT_EQ(CommandTable().size(), 152u);
+    EXPECT_EQ(CommandTable().size(), 153u);
     const std::vector<ShortcutEntry>& builtIn = BuiltInShortcuts();
-    ASSERT_EQ(builtIn.size(), 153u);
+    ASSERT_EQ(builtIn.size(), 154u);
     for (const CommandInfo& info : CommandTable()) {
         if (info.commandId == 0) continue;
         EXPECT_TRUE(std::any_of(builtIn.begin(), builtIn.end(),
@@ -49,9 +49,9 @@ TEST(CommandTableTest, BuiltInOrderDiffersFromTheTableWhereItShould) {
 
 TEST(CommandTableTest, ShortcutFileHasTheRecordLayout) {
     const std::vector<uint8_t> bytes = EncodeShortcutFile(BuiltInShortcuts());
-    ASSERT_EQ(bytes.size(), 4 + 153 * kShortcutRecordSize);
+    ASSERT_EQ(bytes.size(), 4 + 154 * kShortcutRecordSize);
     EXPECT_EQ((std::vector<uint8_t>(bytes.begin(), bytes.begin() + 24)),
-              (std::vector<uint8_t>{153, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x70, 0, 0, 0}));
+              (std::vector<uint8_t>{154, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x70, 0, 0, 0}));
     // Entry 9 is Ctrl+Q with its hint in CP932: "クイットのQ".
     const size_t quit = 4 + 8 * kShortcutRecordSize;
     EXPECT_EQ(bytes[quit], 9);

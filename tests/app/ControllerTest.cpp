@@ -23,7 +23,7 @@ TEST_F(StartUpTest, GreetsWritesTheShortcutFileAndSetsTheControls) {
     EXPECT_EQ(speech.spoken[0], kGreeting);
     EXPECT_EQ(window.guideContent, kGreeting);
     EXPECT_EQ(window.guideShortcut, "アルト コントロール A");
-    EXPECT_EQ(FileSize(folder.File("shortcut.dat")), 4u + 153 * kShortcutRecordSize);
+    EXPECT_EQ(FileSize(folder.File("shortcut.dat")), 4u + 154 * kShortcutRecordSize);
     EXPECT_EQ(guide->Song().measureCount(), 4);
     EXPECT_EQ(guide->Song().beatsPerMeasure(), 4);
     EXPECT_EQ(guide->Song().attributes().songInstrument, 22);
@@ -95,12 +95,12 @@ TEST_F(StartUpTest, AnUnreadableShortcutFileNeverReplacesTheUsersOwn) {
     folder.Write("setup.ini", std::vector<uint8_t>(bytes.begin(), bytes.end()));
     Restart();
     EXPECT_EQ(folder.Read("shortcut.dat"), EncodeShortcutFile(own));
-    EXPECT_EQ(guide->Shortcuts().size(), 153u);  // the live table stays the built-in one
+    EXPECT_EQ(guide->Shortcuts().size(), 154u);  // the live table stays the built-in one
     EXPECT_TRUE(Said("GENE01000005"));
 }
 
 TEST_F(StartUpTest, AShortcutFileWithoutAUsableKeyLeavesTheBuiltInTableAndIsNamed) {
-    std::vector<uint8_t> zeros(4 + 153 * kShortcutRecordSize, 0);  // a count of 0 and 153 empty records
+    std::vector<uint8_t> zeros(4 + 154 * kShortcutRecordSize, 0);  // a count of 0 and 154 empty records
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
         {"empty.dat", {0, 0, 0, 0}},
         {"zeros.dat", zeros},

@@ -274,7 +274,9 @@ TEST(BrailleMusicTest, TheFileIsPagedWithParallelsKeptTogether) {
         EXPECT_LE(lines.size(), kBraillePageLines);
         for (const std::string& line : lines) EXPECT_LE(line.size(), kBrailleLineCells) << line;
         // A page never begins with the words of a line on the page before.
-        if (pages > 1) EXPECT_NE(lines.front().substr(0, 2), "  ");
+        if (pages > 1) {
+            EXPECT_NE(lines.front().substr(0, 2), "  ");
+        }
         start = feed == std::string::npos ? text.size() : feed + 1;
     }
     EXPECT_GE(pages, 2u);
