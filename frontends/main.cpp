@@ -44,7 +44,7 @@ const Subcommand kSubcommands[] = {
     {"import", "make a song of one channel of a MIDI file: import FILE.mid [--channel N] OUT.mwd", nullptr, tonkura::cli::ImportCommand},
     {"library", "the song library: library build SOURCE_DIR TARGET_DIR | install SHIPPED_DIR PROGRAM_DIR", nullptr, tonkura::cli::LibraryCommand},
     {"arrange", "arrange a song file into a MIDI file: arrange SONG.mwd OUT.mid [options] | arrange --all-styles SONG.mwd DIR [--wav]", nullptr, tonkura::cli::ArrangeCommand},
-    {"export", "write a song file as a MusicXML lead sheet: export SONG.mwd OUT.musicxml", tonkura::cli::AddExportCommand},
+    {"export", "write a song file as a MusicXML lead sheet or in braille music: export SONG.mwd OUT.musicxml|OUT.brf", tonkura::cli::AddExportCommand},
     {"styles", "every style: names, tempo, meter, instruments, drums: styles [--category C]", nullptr, tonkura::cli::StylesCommand},
     {"devices", "MIDI outputs, voices, audio output formats", tonkura::cli::AddDevicesCommand},
 };

@@ -5,6 +5,7 @@
 
 #include "cli/CliCommon.h"
 #include "common/Files.h"
+#include "export/BrailleMusic.h"
 #include "export/MusicXmlExport.h"
 #include "song/SongFile.h"
 
@@ -33,15 +34,19 @@ std::string StemOf(const std::string& path) {
 }
 
 int Export(const ExportOptions& options) {
-    if (!EndsWith(options.out, ".musicxml") && !EndsWith(options.out, ".xml")) {
-        return Usage("tonkura export SONG.mwd OUT.musicxml (the format is told by the extension: .musicxml or .xml)");
+    const bool braille = EndsWith(options.out, ".brf");
+    if (!braille && !EndsWith(options.out, ".musicxml") && !EndsWith(options.out, ".xml")) {
+        return Usage("tonkura export SONG.mwd OUT.musicxml|OUT.brf (the format is told by the extension: .musicxml or "
+                     ".xml for a MusicXML lead sheet, .brf for braille music)");
     }
     CStderrReportSink reports;
     Result<FileBytes> file = ReadFileUpTo(options.song, kLargestSongFileSize);
     if (!file) return PrintFailure(options.song, file.report());
     Result<CSongData> song = ParseSongImage(file.value().bytes, file.value().fileSize);
     if (!song) return PrintFailure(options.song, song.report());
-    if (Status written = WriteMusicXml(song.value(), StemOf(options.song), options.out); !written) {
+    const Status written = braille ? WriteBrailleMusic(song.value(), StemOf(options.song), options.out)
+                                   : WriteMusicXml(song.value(), StemOf(options.song), options.out);
+    if (!written) {
         return PrintFailure(options.out, written.report());
     }
     return 0;
@@ -52,7 +57,9 @@ int Export(const ExportOptions& options) {
 void AddExportCommand(CLI::App& command, int& exitCode) {
     auto options = std::make_shared<ExportOptions>();
     command.add_option("SONG.mwd", options->song, "the song file to read")->required();
-    command.add_option("OUT.musicxml", options->out, "the MusicXML lead sheet to write (.musicxml or .xml)")->required();
+    command.add_option("OUT.musicxml", options->out,
+                       "the lead sheet to write: MusicXML (.musicxml or .xml) or braille music (.brf)")
+        ->required();
     command.callback([options, &exitCode] { exitCode = Export(*options); });
 }
 

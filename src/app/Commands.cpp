@@ -80,6 +80,7 @@ std::vector<Row> BuildRows() {
         {kFile, 340, "MusicXMLファイルの読み込み", CtrlShift('M'), "MusicXMLのM"},
         {kFile, 337, "MIDIファイルの書き出し", Ctrl('X'), "エクスポートのX"},
         {kFile, 339, "MusicXMLファイルの書き出し", Ctrl('E'), "エクスポートのE"},
+        {kFile, 341, "点字楽譜ファイルの書き出し", CtrlShift('E'), "エクスポートのE"},
         {kFile, 262, "曲の再生の開始、停止", Ctrl(vk::kSpace), "再生はスペース"},
         {kFile, 263, "現在の小節の再生の開始、停止", Plain(vk::kSpace), "再生はスペース"},
         {kStyle, 264, "音楽カテゴリを次のカテゴリに変更", CtrlAlt('C'), "カテゴリのC"},

@@ -114,7 +114,7 @@ TEST_F(StartUpTest, AnUnreadableShortcutFileNeverReplacesTheUsersOwn) {
 }
 
 TEST_F(StartUpTest, AShortcutFileWithoutAUsableKeyLeavesTheBuiltInTableAndIsNamed) {
-    std::vector<uint8_t> zeros(4 + 153 * kShortcutRecordSize, 0);  // a count of 0 and 153 empty records
+    std::vector<uint8_t> zeros(4 + 154 * kShortcutRecordSize, 0);  // a count of 0 and 154 empty records
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
         {"empty.dat", {0, 0, 0, 0}},
         {"zeros.dat", zeros},

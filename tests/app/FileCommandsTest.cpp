@@ -428,5 +428,18 @@ TEST_F(FileCommandsTest, MusicXmlExportWritesTheLeadSheetAndSaysItsName) {
     EXPECT_EQ(speech.spoken.size(), before + 6);  // the prompt, four letters, the failure
 }
 
+TEST_F(FileCommandsTest, BrailleExportWritesTheLeadSheetInBrailleAndSaysItsName) {
+    Press("F 4 Ctrl+Shift+E");
+    EXPECT_THAT(Last(), StartsWith(Documents() + "のフォルダにファイルを保存します。"));
+    Press("L E A D Enter");
+    EXPECT_EQ(Last(), "LEADの点字楽譜ファイルを保存しました。");
+    const std::vector<uint8_t> bytes = folder.Read("documents/LEAD.brf");
+    const std::string text(bytes.begin(), bytes.end());
+    // Named after the file when the song has no title; the C chord over middle C as a
+    // quarter, its octave shown, then rests to the final bar.
+    EXPECT_THAT(text, StartsWith(std::string(17, ' ') + ",,LEAD\r\n"));
+    EXPECT_THAT(text, HasSubstr("\r\n,C\"?VU M M M<K\r\n"));
+}
+
 }  // namespace
 }  // namespace tonkura::test

@@ -7,6 +7,7 @@
 
 #include "common/Files.h"
 #include "export/BrailleMusic.h"
+#include "song/SongFile.h"
 #include "support/RunCommand.h"
 #include "support/TemporaryFolder.h"
 
@@ -310,9 +311,10 @@ TEST(BrailleMusicTest, TheSongIsWrittenAsABrailleFile) {
                                                            "\r\n  SA\r\n");
 }
 
-// Every library song written by the command: only braille cells, lines and pages within
-// their sizes, the notes of each measure ending in the final bar.
-TEST(BrailleMusicTest, TheCommandWritesEveryLibrarySong) {
+// Every library song: only braille cells, lines and pages within their sizes, and the
+// final bar. The command writes the same bytes (checked on one song: each run of the
+// program costs seconds).
+TEST(BrailleMusicTest, EveryLibrarySongIsWrittenAndTheCommandWritesTheSame) {
     CTemporaryFolder folder;
     size_t songs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(TONKURA_SOURCE_DATA) + "/Archive")) {
@@ -320,11 +322,9 @@ TEST(BrailleMusicTest, TheCommandWritesEveryLibrarySong) {
         ++songs;
         const std::string name = entry.path().stem().string();
         SCOPED_TRACE(name);
-        const CommandRun run = RunCommand(std::string(TONKURA_BINARY) + " export " + ShellQuoted(entry.path().string()) +
-                                          " " + ShellQuoted(folder.File(name + ".BRF")) + " 2>&1");
-        ASSERT_EQ(run.exitCode, 0) << run.out;
-        const std::vector<uint8_t> bytes = folder.Read(name + ".BRF");
-        const std::string text(bytes.begin(), bytes.end());
+        Result<CSongData> song = OpenSongFile(entry.path().string(), 4, 4, 0);
+        ASSERT_TRUE(song);
+        const std::string text = BrailleMusicOf(MakeLeadSheet(song.value(), name));
         size_t line = 0;
         size_t lines = 0;
         for (size_t i = 0; i < text.size(); ++i) {
@@ -342,6 +342,12 @@ TEST(BrailleMusicTest, TheCommandWritesEveryLibrarySong) {
             }
         }
         EXPECT_NE(text.find("<K\r\n"), std::string::npos);
+        if (name != "sakura-sakura") continue;
+        const CommandRun run = RunCommand(std::string(TONKURA_BINARY) + " export " + ShellQuoted(entry.path().string()) +
+                                          " " + ShellQuoted(folder.File(name + ".BRF")) + " 2>&1");
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        const std::vector<uint8_t> bytes = folder.Read(name + ".BRF");
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
     }
     EXPECT_GE(songs, 12u);
 }

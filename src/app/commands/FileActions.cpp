@@ -6,6 +6,7 @@
 #include "app/CMidiExport.h"
 #include "app/commands/CommandGroups.h"
 #include "common/Files.h"
+#include "export/BrailleMusic.h"
 #include "export/MusicXmlExport.h"
 #include "import/CImportSource.h"
 #include "import/MusicXmlImport.h"
@@ -127,6 +128,15 @@ bool ExportMusicXmlTo(CGuideDlg& guide, const std::string& path, const std::stri
         return false;
     }
     guide.SpeakText(spokenName + "のMusicXMLファイルを保存しました。");
+    return true;
+}
+
+bool ExportBrailleTo(CGuideDlg& guide, const std::string& path, const std::string& spokenName) {
+    if (Status written = WriteBrailleMusic(guide.Song(), spokenName, path); !written) {
+        guide.SpeakText(FailureSentence(FileNameOfPath(path) + "を作成できませんでした。", written.report()));
+        return false;
+    }
+    guide.SpeakText(spokenName + "の点字楽譜ファイルを保存しました。");
     return true;
 }
 

@@ -32,5 +32,7 @@ void ExportSongTo(CGuideDlg& guide, const std::string& path);
 // Writes the song's lead sheet to the MusicXML file and says so with the name; a failure
 // is said with the file's name and its reason.
 bool ExportMusicXmlTo(CGuideDlg& guide, const std::string& path, const std::string& spokenName);
+// The same lead sheet as a braille music file, answered the same way.
+bool ExportBrailleTo(CGuideDlg& guide, const std::string& path, const std::string& spokenName);
 
 }  // namespace tonkura

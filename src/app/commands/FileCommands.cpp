@@ -95,6 +95,7 @@ void RegisterFileCommands(CCommandRegistry& registry, CGuideDlg& guide) {
     registry.Add(340, [&guide](uint32_t) { ImportScore(guide); });
     registry.Add(337, [&guide](uint32_t) { EnterName(guide, CNameEntryMode::Kind::Midi); });
     registry.Add(339, [&guide](uint32_t) { EnterName(guide, CNameEntryMode::Kind::MusicXml); });
+    registry.Add(341, [&guide](uint32_t) { EnterName(guide, CNameEntryMode::Kind::Braille); });
 }
 
 }  // namespace tonkura

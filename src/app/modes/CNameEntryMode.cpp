@@ -55,7 +55,10 @@ void CNameEntryMode::Finish(CKeyModeStack& modes, bool overwrite) {
         guide_.SpeakText("ファイル名が入力されていません。アルファベットと数字でファイル名を入力してください。");
         return;
     }
-    const char* extension = kind_ == Kind::Song ? ".mwd" : kind_ == Kind::Midi ? ".mid" : ".musicxml";
+    const char* extension = kind_ == Kind::Song       ? ".mwd"
+                            : kind_ == Kind::Midi     ? ".mid"
+                            : kind_ == Kind::MusicXml ? ".musicxml"
+                                                      : ".brf";
     const std::string path = JoinPath(folder_, name_ + extension);
     // Any entry of that name counts, even one that cannot be read.
     std::error_code error;
@@ -70,6 +73,8 @@ void CNameEntryMode::Finish(CKeyModeStack& modes, bool overwrite) {
     } else if (kind_ == Kind::MusicXml) {
         // Written at once: a lead sheet is made in no time, unlike an arrangement.
         ExportMusicXmlTo(guide_, path, name);
+    } else if (kind_ == Kind::Braille) {
+        ExportBrailleTo(guide_, path, name);
     } else {
         guide_.SpeakText("ファイルを作成します。");
         ExportSongTo(guide_, path);

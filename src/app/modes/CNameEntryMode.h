@@ -11,11 +11,11 @@ class CGuideDlg;
 
 // A file name typed a letter at a time, each letter spoken: letters (always upper case)
 // and digits only, at most kMaxNameLength of them. Enter saves the song (or exports the
-// MIDI file, or the MusicXML lead sheet) under the name in the data folder; an existing file is replaced only with
+// MIDI file, the MusicXML lead sheet or the braille music) under the name in the data folder; an existing file is replaced only with
 // Ctrl+Enter. Esc cancels.
 class CNameEntryMode final : public IKeyMode {
 public:
-    enum class Kind { Song, Midi, MusicXml };
+    enum class Kind { Song, Midi, MusicXml, Braille };
     static constexpr size_t kMaxNameLength = 64;
 
     CNameEntryMode(CGuideDlg& guide, std::string folder, Kind kind);
