@@ -49,18 +49,19 @@ struct ShortcutEntry {
     bool operator==(const ShortcutEntry&) const = default;
 };
 
-// The 151 rows of the command table, row 0 standing for no command.
+// The 153 rows of the command table, row 0 standing for no command.
 [[nodiscard]] const std::vector<CommandInfo>& CommandTable();
 // The row of a command id; nullptr for ids not in the table (and for 0).
 [[nodiscard]] const CommandInfo* FindCommand(uint32_t commandId);
 [[nodiscard]] const CommandGroup* FindGroup(uint32_t groupCode);
-// The 152 built-in shortcuts.
+// The built-in shortcuts: the 153 of the first shortcut file, then the keys added since
+// (AddedDefaults).
 [[nodiscard]] const std::vector<ShortcutEntry>& BuiltInShortcuts();
 
 // The shortcut file: a little-endian count, then 276-byte records.
 inline constexpr size_t kShortcutRecordSize = 276;
 inline constexpr size_t kShortcutHintField = 256;
-// The built-in table has 152 entries; this leaves room for every key with every modifier
+// The built-in table has 163 entries; this leaves room for every key with every modifier
 // a user could want. Larger files are cut here with a report, so no file can make the
 // start-up checks slow or their warning long.
 inline constexpr size_t kMaxShortcutEntries = 1024;
