@@ -6,7 +6,6 @@
 
 #include "app/KeyNames.h"
 #include "app/ScreenReaderKeys.h"
-#include "app/modes/CPanelMode.h"
 #include "app/TextJoin.h"
 #include "app/commands/CommandGroups.h"
 #include "app/commands/FileActions.h"
@@ -14,6 +13,7 @@
 #include "app/CMidiExport.h"
 #include "app/modes/CMenuMode.h"
 #include "app/modes/CNormalMode.h"
+#include "app/modes/CPanelMode.h"
 #include "app/modes/CPassThroughMode.h"
 #include "app/playback/CPlayback.h"
 #include "common/Files.h"

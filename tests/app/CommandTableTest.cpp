@@ -123,6 +123,9 @@ TEST(CommandTableTest, KeysAScreenReaderTakesHaveAlternatives) {
         EXPECT_FALSE(e.virtualKey >= 0x60 && e.virtualKey <= 0x6F) << "keypad key for " << e.commandId;
     }
     for (const ScreenReaderAlternative& a : alternatives) EXPECT_NE(a.alternative.virtualKey, vk::kInsert);
+    // As the start-up sentence names them.
+    EXPECT_EQ(SpokenKeyStroke(alternatives[1].alternative), "コントロール アルト シフト I");
+    EXPECT_EQ(SpokenKeyStroke(alternatives[2].alternative), "コントロール エンター");
 }
 
 TEST(CommandTableTest, AnOlderShortcutFileGainsTheAddedKeysWhereTheUserLeftThemFree) {
