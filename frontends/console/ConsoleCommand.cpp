@@ -24,8 +24,8 @@ namespace tonkura::cli {
 namespace {
 
 // The console is always the active window; hot keys are only remembered, since the keys of
-// other programs never reach it.
-class CConsoleWindow final : public CNullWindow {
+// other programs never reach it. Its settings panel is headless, read line by line.
+class CConsoleWindow final : public CPanelWindow {
 public:
     bool RegisterHotKey(int id, uint32_t virtualKey, bool ctrl, bool shift, bool alt) override {
         if (id == 0) statusKey_ = KeyStroke{virtualKey, ctrl, shift, alt};

@@ -20,6 +20,8 @@
 #include <QSpinBox>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "CX11HotKeys.h"
 #include "app/CGuideDlg.h"
 #include "common/GeneralErrors.h"
@@ -52,16 +54,46 @@ void FillNames(QComboBox* combo, const std::vector<std::string>& names, int sele
 }
 
 // On Linux Qt names a combo box by its current text and leaves the label to a relation,
-// which not every screen reader follows: a combo that was given a name keeps it, and its
-// text becomes its value.
-class CNamedComboAccessible final : public QAccessibleWidget {
+// which not every screen reader follows: a combo that was given a name keeps it. Its value
+// is its current item, exposed as the combo's read-only text: that is where screen readers
+// look for a combo's value when it offers no selection (Qt's value text never reaches the
+// accessibility bus, so the label alone was read, twice).
+class CNamedComboAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit CNamedComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
 
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name) return Combo()->accessibleName();
         if (kind == QAccessible::Value) return Combo()->currentText();
         return QAccessibleWidget::text(kind);
+    }
+
+    // QAccessibleTextInterface: the current item's text, read-only, nothing selected.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        const QString current = Combo()->currentText();
+        const int start = std::clamp(startOffset, 0, static_cast<int>(current.size()));
+        const int end = endOffset < 0 ? static_cast<int>(current.size())
+                                      : std::clamp(endOffset, start, static_cast<int>(current.size()));
+        return current.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Combo()->currentText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = offset;
+        return {};
     }
     // The list of choices, as Qt's own combo interface shows it.
     int childCount() const override { return 1; }
@@ -120,12 +152,12 @@ void CGuideWindow::BuildControls() {
     dataFolder_ = new QLineEdit(this);
     dataFolder_->setReadOnly(true);
     addRow(2, QStringLiteral("データフォルダ"), dataFolder_);
-    auto* browseData = new QPushButton(QStringLiteral("フォルダ参照"), this);
-    browseData->setAccessibleName(browseData->text());
-    browseData->setAccessibleDescription(QStringLiteral("データフォルダ"));
-    browseData->setAutoDefault(false);
-    grid->addWidget(browseData, row, 4);
-    connect(browseData, &QPushButton::clicked, this, [this] { BrowseDataFolder(); });
+    browseData_ = new QPushButton(QStringLiteral("フォルダ参照"), this);
+    browseData_->setAccessibleName(browseData_->text());
+    browseData_->setAccessibleDescription(QStringLiteral("データフォルダ"));
+    browseData_->setAutoDefault(false);
+    grid->addWidget(browseData_, row, 4);
+    connect(browseData_, &QPushButton::clicked, this, [this] { BrowseDataFolder(); });
     ++row;
 
     rate_ = new QSlider(Qt::Horizontal, this);
@@ -141,12 +173,12 @@ void CGuideWindow::BuildControls() {
     shortcutFile_ = new QLineEdit(this);
     shortcutFile_->setReadOnly(true);
     addRow(2, QStringLiteral("ショートカットデータ"), shortcutFile_);
-    auto* browseShortcuts = new QPushButton(QStringLiteral("フォルダ参照"), this);
-    browseShortcuts->setAccessibleName(browseShortcuts->text());
-    browseShortcuts->setAccessibleDescription(QStringLiteral("ショートカットデータ"));
-    browseShortcuts->setAutoDefault(false);
-    grid->addWidget(browseShortcuts, row, 4);
-    connect(browseShortcuts, &QPushButton::clicked, this, [this] { BrowseShortcutFile(); });
+    browseShortcuts_ = new QPushButton(QStringLiteral("フォルダ参照"), this);
+    browseShortcuts_->setAccessibleName(browseShortcuts_->text());
+    browseShortcuts_->setAccessibleDescription(QStringLiteral("ショートカットデータ"));
+    browseShortcuts_->setAutoDefault(false);
+    grid->addWidget(browseShortcuts_, row, 4);
+    connect(browseShortcuts_, &QPushButton::clicked, this, [this] { BrowseShortcutFile(); });
     ++row;
 
     format_ = new QComboBox(this);
@@ -184,6 +216,9 @@ void CGuideWindow::BuildControls() {
     buttons->addWidget(ok);
     buttons->addWidget(help);
     grid->addLayout(buttons, row, 0, 1, 5);
+
+    panel_ = {voice_,       rate_,           volume_,      format_,     guideShortcut_, dataFolder_, browseData_,
+              readingMode_, shortcutFile_, browseShortcuts_, chordDelay_, restSound_,     beatSound_};
 
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -323,6 +358,90 @@ void CGuideWindow::BrowseShortcutFile() {
     if (passThrough_) passThrough_(false);
     if (!chosen || controller_ == nullptr) return;
     controller_->OnShortcutFileChosen(chooser.selectedFiles().constFirst().toStdString());
+}
+
+// ---------------------------------------------------------------- the panel by keyboard
+
+PanelAnswer CGuideWindow::PanelFocus() const {
+    const PanelControlInfo& info = PanelControls()[panelFocus_];
+    QWidget* control = panel_[panelFocus_];
+    PanelAnswer answer{std::string(info.label), {}, std::nullopt, false};
+    switch (info.kind) {
+        case PanelControlKind::Choice: answer.value = static_cast<QComboBox*>(control)->currentText().toStdString(); break;
+        case PanelControlKind::Slider:
+            answer.value = std::to_string(static_cast<QSlider*>(control)->value());
+            break;
+        case PanelControlKind::Number: answer.value = std::to_string(static_cast<QSpinBox*>(control)->value()); break;
+        case PanelControlKind::Text: answer.value = static_cast<QLineEdit*>(control)->text().toStdString(); break;
+        case PanelControlKind::Button: answer.value = "ボタン"; break;
+    }
+    return answer;
+}
+
+std::optional<PanelAnswer> CGuideWindow::OpenPanelKeys() {
+    beforePanel_ = QApplication::focusWidget();
+    panelFocus_ = 0;
+    panel_[0]->setFocus(Qt::TabFocusReason);
+    return PanelFocus();
+}
+
+PanelAnswer CGuideWindow::PanelKey(const KeyPress& key) {
+    const PanelControlKind kind = PanelControls()[panelFocus_].kind;
+    const PanelAction action = PanelActionOfKey(kind, key);
+    QWidget* control = panel_[panelFocus_];
+    // The controls' own signals tell the controller of a change, as a mouse change does.
+    switch (action.kind) {
+        case PanelActionKind::None: break;
+        case PanelActionKind::NextControl:
+        case PanelActionKind::PreviousControl:
+            panelFocus_ = (panelFocus_ + (action.kind == PanelActionKind::NextControl ? 1 : kPanelControlCount - 1)) %
+                          kPanelControlCount;
+            panel_[panelFocus_]->setFocus(action.kind == PanelActionKind::NextControl ? Qt::TabFocusReason
+                                                                                      : Qt::BacktabFocusReason);
+            break;
+        case PanelActionKind::Press:
+            // After the key has been handled: the chooser it opens runs its own loop.
+            QMetaObject::invokeMethod(static_cast<QPushButton*>(control), &QPushButton::click, Qt::QueuedConnection);
+            break;
+        default:
+            if (kind == PanelControlKind::Choice) {
+                auto* combo = static_cast<QComboBox*>(control);
+                const int count = combo->count();
+                if (count == 0) break;
+                const int current = combo->currentIndex();
+                int next = current;
+                if (action.kind == PanelActionKind::Step || action.kind == PanelActionKind::Page) next += action.direction;
+                if (action.kind == PanelActionKind::First) next = 0;
+                if (action.kind == PanelActionKind::Last) next = count - 1;
+                if (action.kind == PanelActionKind::Cycle) next = (current + 1) % count;
+                combo->setCurrentIndex(std::clamp(next, 0, count - 1));
+            } else if (kind == PanelControlKind::Slider) {
+                auto* slider = static_cast<QSlider*>(control);
+                if (action.kind == PanelActionKind::Step) {
+                    slider->triggerAction(action.direction > 0 ? QAbstractSlider::SliderSingleStepAdd
+                                                               : QAbstractSlider::SliderSingleStepSub);
+                }
+                if (action.kind == PanelActionKind::Page) {
+                    slider->triggerAction(action.direction > 0 ? QAbstractSlider::SliderPageStepAdd
+                                                               : QAbstractSlider::SliderPageStepSub);
+                }
+                if (action.kind == PanelActionKind::First) slider->triggerAction(QAbstractSlider::SliderToMinimum);
+                if (action.kind == PanelActionKind::Last) slider->triggerAction(QAbstractSlider::SliderToMaximum);
+            } else if (kind == PanelControlKind::Number) {
+                auto* spin = static_cast<QSpinBox*>(control);
+                if (action.kind == PanelActionKind::Step) spin->stepBy(action.direction);
+                if (action.kind == PanelActionKind::Page) spin->stepBy(action.direction * 10);
+                if (action.kind == PanelActionKind::First) spin->setValue(spin->minimum());
+                if (action.kind == PanelActionKind::Last) spin->setValue(spin->maximum());
+            }
+            break;
+    }
+    return PanelFocus();
+}
+
+void CGuideWindow::ClosePanelKeys() {
+    QWidget* back = beforePanel_ != nullptr ? beforePanel_.data() : guideContent_;
+    back->setFocus(Qt::OtherFocusReason);
 }
 
 void CGuideWindow::OpenHelp() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QPlainTextEdit;
 class QSlider;
 class QSpinBox;
@@ -53,6 +56,10 @@ public:
     void ShowMessage(std::string_view text) override;
     void Close() override;
 
+    std::optional<PanelAnswer> OpenPanelKeys() override;
+    PanelAnswer PanelKey(const KeyPress& key) override;
+    void ClosePanelKeys() override;
+
     // Ends the dialog; the controller says goodbye first, with the window still shown.
     void done(int result) override;
 
@@ -62,6 +69,7 @@ private:
     void BrowseDataFolder();
     void BrowseShortcutFile();
     void OpenHelp();
+    [[nodiscard]] PanelAnswer PanelFocus() const;
 
     std::string programFolder_;
     std::string helpFile_;
@@ -83,6 +91,13 @@ private:
     QSpinBox* chordDelay_ = nullptr;
     QComboBox* restSound_ = nullptr;
     QComboBox* beatSound_ = nullptr;
+    QPushButton* browseData_ = nullptr;
+    QPushButton* browseShortcuts_ = nullptr;
+    // The panel's controls in PanelControls() order; the focus the panel keys move.
+    std::array<QWidget*, kPanelControlCount> panel_{};
+    size_t panelFocus_ = 0;
+    // Where the focus was before the panel took the keys, to give it back there.
+    QPointer<QWidget> beforePanel_;
 };
 
 }  // namespace tonkura::gui

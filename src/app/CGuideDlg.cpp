@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "app/KeyNames.h"
+#include "app/ScreenReaderKeys.h"
 #include "app/TextJoin.h"
 #include "app/commands/CommandGroups.h"
 #include "app/commands/FileActions.h"
@@ -12,6 +13,7 @@
 #include "app/CMidiExport.h"
 #include "app/modes/CMenuMode.h"
 #include "app/modes/CNormalMode.h"
+#include "app/modes/CPanelMode.h"
 #include "app/modes/CPassThroughMode.h"
 #include "app/playback/CPlayback.h"
 #include "common/Files.h"
@@ -87,6 +89,7 @@ CGuideDlg::CGuideDlg(GuideDlgSetup setup)
     RegisterSongCommands(registry_, *this);
     RegisterSpeechCommands(registry_, *this);
     RegisterStyleCommands(registry_, *this);
+    RegisterPanelCommands(registry_, *this);
     if (setup.arranger != nullptr && setup.player != nullptr) {
         playback_ = std::make_unique<CPlayback>(*this, *setup.arranger, *setup.player);
     }
@@ -186,6 +189,9 @@ void CGuideDlg::LoadShortcutFile() {
                 shortcuts_ = BuiltInShortcuts();
                 return;
             }
+            // A file of an older version gains the keys added since, where the user left
+            // their keys free; the file itself is not rewritten.
+            MergeAddedDefaults(entries);
             shortcuts_ = std::move(entries);
             return;
         }

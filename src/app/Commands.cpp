@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/KeyNames.h"
+#include "app/ScreenReaderKeys.h"
 #include "common/GeneralErrors.h"
 #include "common/TextEncoding.h"
 
@@ -77,10 +78,12 @@ std::vector<Row> BuildRows() {
         {kFile, 260, "曲の保存", Ctrl('S'), "セーブのS"},
         {kFile, 261, "曲の上書き保存", CtrlShift('S'), "セーブのS"},
         {kFile, 266, "MIDIファイルの読み込み", Ctrl('M'), "ミディのM"},
-        {kFile, 340, "MusicXMLファイルの読み込み", CtrlShift('M'), "MusicXMLのM"},
+        // Added after the first shortcut file: its key is among AddedDefaults, not here.
+        {kFile, 340, "MusicXMLファイルの読み込み", {}, ""},
         {kFile, 337, "MIDIファイルの書き出し", Ctrl('X'), "エクスポートのX"},
         {kFile, 339, "MusicXMLファイルの書き出し", Ctrl('E'), "エクスポートのE"},
-        {kFile, 341, "点字楽譜ファイルの書き出し", CtrlShift('E'), "エクスポートのE"},
+        // Added after the first shortcut file: its key is among AddedDefaults, not here.
+        {kFile, 341, "点字楽譜ファイルの書き出し", {}, ""},
         {kFile, 262, "曲の再生の開始、停止", Ctrl(vk::kSpace), "再生はスペース"},
         {kFile, 263, "現在の小節の再生の開始、停止", Plain(vk::kSpace), "再生はスペース"},
         {kStyle, 264, "音楽カテゴリを次のカテゴリに変更", CtrlAlt('C'), "カテゴリのC"},
@@ -174,6 +177,8 @@ std::vector<Row> BuildRows() {
         {kSpeech, 2053, "全部読みと省略読みの切り替え", CtrlAlt('R'), "リードのR"},
         {kSpeech, 2057, "音だけモードのオンとオフの切り替え", CtrlAlt('N'), "ノートのN"},
         {kSpeech, 2058, "音の高さと位置の読み上げ順の切り替え", CtrlAlt('P'), "ピッチのP"},
+        // Added after the first shortcut file: its key is among AddedDefaults, not here.
+        {kSpeech, 2059, "設定パネルのキー操作の開始と終了", {}, ""},
     };
     rows.insert(rows.end(), chordAndSpeech.begin(), chordAndSpeech.end());
     return rows;
@@ -192,7 +197,7 @@ ShortcutEntry EntryOf(uint32_t id, const Key& key, std::string hint) {
 std::vector<ShortcutEntry> BuildBuiltIns() {
     std::vector<ShortcutEntry> entries;
     for (const Row& row : Rows()) {
-        if (row.id == 0) continue;
+        if (row.id == 0 || row.key.virtualKey == 0) continue;
         entries.push_back(EntryOf(row.id, row.key, row.hint));
         if (row.id == 1794) {
             entries.push_back(EntryOf(1793, Shift(vk::kDelete), ""));
@@ -205,6 +210,8 @@ std::vector<ShortcutEntry> BuildBuiltIns() {
     };
     std::iter_swap(at(265), at(267));
     std::iter_swap(at(1556), at(1557));
+    // Keys added later come after every first-release entry, which keep their places.
+    for (const AddedDefault& added : AddedDefaults()) entries.push_back(added.entry);
     return entries;
 }
 

@@ -54,13 +54,14 @@ struct ShortcutEntry {
 // The row of a command id; nullptr for ids not in the table (and for 0).
 [[nodiscard]] const CommandInfo* FindCommand(uint32_t commandId);
 [[nodiscard]] const CommandGroup* FindGroup(uint32_t groupCode);
-// The 154 built-in shortcuts.
+// The built-in shortcuts: the 153 of the first shortcut file, then the keys added since
+// (AddedDefaults).
 [[nodiscard]] const std::vector<ShortcutEntry>& BuiltInShortcuts();
 
 // The shortcut file: a little-endian count, then 276-byte records.
 inline constexpr size_t kShortcutRecordSize = 276;
 inline constexpr size_t kShortcutHintField = 256;
-// The built-in table has 154 entries; this leaves room for every key with every modifier
+// The built-in table has 165 entries; this leaves room for every key with every modifier
 // a user could want. Larger files are cut here with a report, so no file can make the
 // start-up checks slow or their warning long.
 inline constexpr size_t kMaxShortcutEntries = 1024;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/SettingsPanel.h"
 
 namespace tonkura {
 
@@ -52,9 +55,21 @@ public:
 
     // Ends the window (the exit command); the window then shuts the controller down.
     virtual void Close() = 0;
+
+    // The settings panel by keyboard (the panel key's mode). OpenPanelKeys puts the focus on
+    // the panel's first control and names it; nothing when there is no panel to work.
+    // PanelKey works one key there as any dialog does and names the control that has the
+    // focus after it; ClosePanelKeys gives the focus back to where the program's keys go.
+    virtual std::optional<PanelAnswer> OpenPanelKeys() { return std::nullopt; }
+    virtual PanelAnswer PanelKey(const KeyPress& key) {
+        (void)key;
+        return {};
+    }
+    virtual void ClosePanelKeys() {}
 };
 
-// A window that shows nothing: always active, every hot key granted, closing ignored.
+// A window that shows nothing: always active, every hot key granted, closing ignored, no
+// settings panel.
 class CNullWindow : public IWindow {
 public:
     void SetGuideContent(std::string_view) override {}
@@ -74,6 +89,44 @@ public:
     void UnregisterHotKey(int) override {}
     void ShowMessage(std::string_view) override {}
     void Close() override {}
+};
+
+}  // namespace tonkura
+
+namespace tonkura {
+
+// A window that shows nothing but whose settings panel can be worked by keys: the values
+// the controller sets are kept in a headless panel. For the console and the tests.
+class CPanelWindow : public CNullWindow {
+public:
+    void SetVoiceItems(const std::vector<std::string>& names, int selected) override {
+        panel_.SetItems(PanelSetting::Voice, names, selected);
+    }
+    void SetFormatItems(const std::vector<std::string>& names, int selected) override {
+        panel_.SetItems(PanelSetting::Format, names, selected);
+    }
+    void SetRate(int rate) override { panel_.SetNumber(PanelSetting::Rate, rate); }
+    void SetVolume(int volume) override { panel_.SetNumber(PanelSetting::Volume, volume); }
+    void SetDataFolder(std::string_view path) override { panel_.SetText(PanelSetting::DataFolder, path); }
+    void SetShortcutFile(std::string_view path) override { panel_.SetText(PanelSetting::ShortcutFile, path); }
+    void SetGuideShortcut(std::string_view text) override { panel_.SetText(PanelSetting::GuideShortcut, text); }
+    void SetChordDelay(int delayInMs) override { panel_.SetNumber(PanelSetting::ChordDelay, delayInMs); }
+    void SetReadingModeItems(const std::vector<ComboItem>& items, int selectedData) override {
+        panel_.SetItems(PanelSetting::ReadingMode, items, selectedData);
+    }
+    void SetRestSoundItems(const std::vector<ComboItem>& items, int selectedData) override {
+        panel_.SetItems(PanelSetting::RestSound, items, selectedData);
+    }
+    void SetBeatSoundItems(const std::vector<ComboItem>& items, int selectedData) override {
+        panel_.SetItems(PanelSetting::BeatSound, items, selectedData);
+    }
+    std::optional<PanelAnswer> OpenPanelKeys() override { return panel_.Open(); }
+    PanelAnswer PanelKey(const KeyPress& key) override { return panel_.Key(key); }
+
+    [[nodiscard]] const CHeadlessPanel& Panel() const { return panel_; }
+
+private:
+    CHeadlessPanel panel_;
 };
 
 }  // namespace tonkura

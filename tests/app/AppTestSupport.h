@@ -66,23 +66,51 @@ public:
     std::vector<std::string> calls;
 };
 
-class CRecordingWindow final : public IWindow {
+class CRecordingWindow final : public CPanelWindow {
 public:
     void SetGuideContent(std::string_view text) override { guideContent = text; }
-    void SetGuideShortcut(std::string_view text) override { guideShortcut = text; }
-    void SetVoiceItems(const std::vector<std::string>&, int) override {}
-    void SetFormatItems(const std::vector<std::string>&, int) override {}
-    void SetRate(int value) override { rate = value; }
-    void SetVolume(int value) override { volume = value; }
-    void SetDataFolder(std::string_view path) override { dataFolder = path; }
-    void SetShortcutFile(std::string_view path) override { shortcutFile = path; }
-    void SetChordDelay(int value) override { chordDelay = value; }
-    void SetReadingModeItems(const std::vector<ComboItem>&, int selected) override { readingMode = selected; }
+    void SetGuideShortcut(std::string_view text) override {
+        guideShortcut = text;
+        CPanelWindow::SetGuideShortcut(text);
+    }
+    void SetRate(int value) override {
+        rate = value;
+        CPanelWindow::SetRate(value);
+    }
+    void SetVolume(int value) override {
+        volume = value;
+        CPanelWindow::SetVolume(value);
+    }
+    void SetDataFolder(std::string_view path) override {
+        dataFolder = path;
+        CPanelWindow::SetDataFolder(path);
+    }
+    void SetShortcutFile(std::string_view path) override {
+        shortcutFile = path;
+        CPanelWindow::SetShortcutFile(path);
+    }
+    void SetChordDelay(int value) override {
+        chordDelay = value;
+        CPanelWindow::SetChordDelay(value);
+    }
+    void SetReadingModeItems(const std::vector<ComboItem>& items, int selected) override {
+        readingMode = selected;
+        CPanelWindow::SetReadingModeItems(items, selected);
+    }
     void SetRestSoundItems(const std::vector<ComboItem>& items, int selected) override {
         restSoundCount = items.size();
         restSound = selected;
+        CPanelWindow::SetRestSoundItems(items, selected);
     }
-    void SetBeatSoundItems(const std::vector<ComboItem>&, int selected) override { beatSound = selected; }
+    void SetBeatSoundItems(const std::vector<ComboItem>& items, int selected) override {
+        beatSound = selected;
+        CPanelWindow::SetBeatSoundItems(items, selected);
+    }
+    std::optional<PanelAnswer> OpenPanelKeys() override {
+        panelOpen = true;
+        return CPanelWindow::OpenPanelKeys();
+    }
+    void ClosePanelKeys() override { panelOpen = false; }
     [[nodiscard]] bool IsActive() const override { return active; }
     bool RegisterHotKey(int id, uint32_t virtualKey, bool ctrl, bool shift, bool alt) override {
         for (const KeyStroke& taken : takenKeys) {
@@ -102,6 +130,7 @@ public:
     size_t restSoundCount = 0;
     bool active = true;
     bool closed = false;
+    bool panelOpen = false;  // the settings panel has the keys
     uint32_t statusKey = 0;
     std::vector<KeyStroke> takenKeys;  // keys other software holds
     std::vector<std::string> messages;   // message boxes, in order

@@ -48,7 +48,7 @@ TEST(ConsoleTest, FirstSessionOnAFreshProgramFolder) {
               "Aを押してください。");
     EXPECT_EQ(lines[lines.size() - 2], "[1ショウセツメ] [2ハクメ オモテ 1]　休符 コード Cメジャー");
     EXPECT_EQ(lines.back(), "プログラムを終了します。");
-    EXPECT_EQ(FileSize(folder.File("program/shortcut.dat")), 4u + 154 * kShortcutRecordSize);
+    EXPECT_EQ(FileSize(folder.File("program/shortcut.dat")), 4u + 165 * kShortcutRecordSize);
     EXPECT_EQ(FileSize(folder.File("program/setup.ini")), 672u);
     const std::vector<uint8_t> log = folder.Read("midi.log");
     EXPECT_NE(std::string(log.begin(), log.end()).find(" 91 3C 7F\n"), std::string::npos);

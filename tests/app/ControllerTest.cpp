@@ -4,6 +4,7 @@
 
 #include "AppTestSupport.h"
 #include "app/Commands.h"
+#include "app/ScreenReaderKeys.h"
 #include "common/Files.h"
 #include "common/GeneralErrors.h"
 
@@ -23,7 +24,7 @@ TEST_F(StartUpTest, GreetsWritesTheShortcutFileAndSetsTheControls) {
     EXPECT_EQ(speech.spoken[0], kGreeting);
     EXPECT_EQ(window.guideContent, kGreeting);
     EXPECT_EQ(window.guideShortcut, "アルト コントロール A");
-    EXPECT_EQ(FileSize(folder.File("shortcut.dat")), 4u + 154 * kShortcutRecordSize);
+    EXPECT_EQ(FileSize(folder.File("shortcut.dat")), 4u + 165 * kShortcutRecordSize);
     EXPECT_EQ(guide->Song().measureCount(), 4);
     EXPECT_EQ(guide->Song().beatsPerMeasure(), 4);
     EXPECT_EQ(guide->Song().attributes().songInstrument, 22);
@@ -109,8 +110,23 @@ TEST_F(StartUpTest, AnUnreadableShortcutFileNeverReplacesTheUsersOwn) {
     folder.Write("setup.ini", std::vector<uint8_t>(bytes.begin(), bytes.end()));
     Restart();
     EXPECT_EQ(folder.Read("shortcut.dat"), EncodeShortcutFile(own));
-    EXPECT_EQ(guide->Shortcuts().size(), 154u);  // the live table stays the built-in one
+    EXPECT_EQ(guide->Shortcuts(), BuiltInShortcuts());  // the live table stays the built-in one
     EXPECT_TRUE(Said("GENE01000005"));
+}
+
+TEST_F(StartUpTest, AFirstReleaseShortcutFileGainsTheScreenReaderAlternatives) {
+    const std::vector<ShortcutEntry>& all = BuiltInShortcuts();
+    const auto firstAdded = all.end() - static_cast<std::ptrdiff_t>(AddedDefaults().size());
+    const std::vector<uint8_t> old = EncodeShortcutFile(std::vector<ShortcutEntry>(all.begin(), firstAdded));
+    folder.Write("shortcut.dat", old);
+    Restart();
+    EXPECT_EQ(guide->Shortcuts(), BuiltInShortcuts());
+    EXPECT_EQ(speech.spoken.size(), 1u);  // the greeting alone: no warning about the added keys
+    EXPECT_EQ(folder.Read("shortcut.dat"), old);  // the user's file is read, never rewritten
+    Press("Ctrl+Alt+I");
+    EXPECT_EQ(guide->Song().measureCount(), 5);
+    Press("Ctrl+Alt+Shift+I");
+    EXPECT_EQ(guide->Song().measureCount(), 4);
 }
 
 TEST_F(StartUpTest, AShortcutFileWithoutAUsableKeyLeavesTheBuiltInTableAndIsNamed) {

@@ -55,7 +55,8 @@ private:
 constexpr std::string_view kGreeting = "の音楽スタイルで新しく";
 constexpr std::string_view kAlternatives =
     "インサート、シフト インサート、テンキーのエンターはスクリーンリーダーが使います。代わりに、"
-    "小節の追加はシフト ディレート、小節の削除はディレート、再読み上げはエンターを使ってください。";
+    "小節の追加はシフト ディレートかコントロール アルト I、小節の削除はディレートかコントロール アルト シフト I、"
+    "再読み上げはエンターかコントロール エンターを使ってください。";
 
 class ScreenReaderTest : public ::testing::Test {
 protected:

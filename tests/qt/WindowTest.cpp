@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CGuideWindow.h"
+#include "app/KeyNames.h"
 #include "app/Settings.h"
 
 namespace tonkura::gui {
@@ -48,6 +49,44 @@ TEST_F(GuideWindowTest, ACombosNameIsItsLabelAndItsValueTheChoice) {
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("休符の音"));
     EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("ｻｲﾄﾞｽﾃｨｯｸ"));
     EXPECT_EQ(rest->count(), 47);
+    // The value reaches the accessibility bus as the combo's text, and follows the choice.
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("ｻｲﾄﾞｽﾃｨｯｸ"));
+    rest->setCurrentIndex(3);
+    EXPECT_EQ(text->text(0, -1), QStringLiteral("ｽﾈｱ"));
+}
+
+TEST_F(GuideWindowTest, PanelKeysMoveAlongTheControlsAndChangeThem) {
+    CGuideWindow window("", "");
+    window.SetVoiceItems({"日本語 標準", "日本語 高い声"}, 0);
+    window.SetRate(0);
+    window.SetBeatSoundItems(DrumSoundItems(), 35);
+    const std::optional<PanelAnswer> first = window.OpenPanelKeys();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->label + " " + first->value, "音声 日本語 標準");
+    struct Step {
+        KeyPress key;
+        const char* heard;
+    };
+    const Step steps[] = {
+        {{vk::kDown}, "音声 日本語 高い声"},
+        {{vk::kTab}, "速度 0"},
+        {{vk::kRight}, "速度 1"},
+        {{vk::kPrior}, "速度 10"},
+        {{vk::kTab, false, true}, "音声 日本語 高い声"},
+        {{vk::kTab, false, true}, "拍の音 ﾊﾞｽﾄﾞﾗ"},
+        {{vk::kSpace}, "拍の音 ｴﾚｸﾄﾘｯｸﾊﾞｽﾄﾞﾗ"},
+        {{vk::kEnd}, "拍の音 ｵｰﾌﾟﾝﾄﾗｲｱﾝｸﾞﾙ"},
+        {{'F'}, "拍の音 ｵｰﾌﾟﾝﾄﾗｲｱﾝｸﾞﾙ"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.heard);
+        const PanelAnswer answer = window.PanelKey(step.key);
+        EXPECT_EQ(answer.label + " " + answer.value, step.heard);
+        EXPECT_FALSE(answer.change);  // the controls' own signals tell the controller
+    }
+    window.ClosePanelKeys();
 }
 
 }  // namespace

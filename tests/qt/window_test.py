@@ -213,6 +213,17 @@ def main():
         subprocess.run(["xdotool", "key", "ctrl+l"], check=True)
         wait_for_text("keys taken by the program again", guide, lambda text: text == POSITION_TEXT)
 
+        # The settings panel by keyboard. A combo's value on the accessibility bus is its
+        # current item, where a screen reader reads it (its name is its label).
+        reading = by_name["位置の読み方"]
+        check(text_of(reading) == "全部読む", f"reading mode combo value: {text_of(reading)!r}")
+        subprocess.run(["xdotool", "key", "--delay", "50", "F6"] + ["Tab"] * 7 + ["Down"], check=True)
+        wait_for_text("the reading mode changed from the panel", guide, lambda text: text == "位置の読み方 省略して読む")
+        check(text_of(reading) == "省略して読む", f"changed combo value: {text_of(reading)!r}")
+        check(reading.getState().contains(pyatspi.STATE_FOCUSED), "the panel's focus is not on the combo")
+        subprocess.run(["xdotool", "key", "--delay", "50", "Up", "Escape", "ctrl+l"], check=True)
+        wait_for_text("keys back with the program", guide, lambda text: text == POSITION_TEXT)
+
         # The status key is grabbed on the whole display: while another program is active
         # it says this one is not, from the window it names the guide keys.
         second = start_second_instance(tonkura, os.path.join(scratch, "second"), environment, program.pid)
