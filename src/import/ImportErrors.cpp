@@ -50,4 +50,10 @@ Report MelodyListReport(uint32_t code) {
     return Report{"ZMQC", code, message};
 }
 
+Status RefuseImport(IReportSink& reports, uint32_t code) {
+    const Report report = ImportReport(code);
+    reports.Deliver(report);
+    return Status::Failed(report);
+}
+
 }  // namespace tonkura

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/Report.h"
+#include "common/Status.h"
 
 namespace tonkura {
 
@@ -42,6 +43,8 @@ enum MelodyListErrorCode : uint32_t {
 };
 
 [[nodiscard]] Report ImportReport(uint32_t code);
+// A score refused: the import's report, handed to the job's sink and returned as the failure.
+[[nodiscard]] Status RefuseImport(IReportSink& reports, uint32_t code);
 [[nodiscard]] Report HarmonyReport(uint32_t code);
 [[nodiscard]] Report MelodyListReport(uint32_t code);
 

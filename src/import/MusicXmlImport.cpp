@@ -26,12 +26,6 @@ constexpr long long kLargestDuration = 100'000'000;
 // Notes kept from a score; a track's room is far larger, a song's grid far smaller.
 constexpr size_t kLargestNoteCount = 65536;
 
-Status Refuse(IReportSink& reports, uint32_t code) {
-    const Report report = ImportReport(code);
-    reports.Deliver(report);
-    return Status::Failed(report);
-}
-
 struct ScoreNote {
     int64_t start = 0;
     int64_t end = 0;
@@ -551,29 +545,29 @@ Result<CSongData> ImportScoreText(std::span<const uint8_t> text, IReportSink& re
     // No DOCTYPE is kept and no entity but XML's own is expanded; nothing is ever fetched.
     constexpr unsigned int kOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute;
     if (!document.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_auto)) {
-        return Refuse(reports, kImportNotMusicXml);
+        return RefuseImport(reports, kImportNotMusicXml);
     }
     const pugi::xml_node root = document.document_element();
     const std::string_view rootName = root.name();
     const bool partwise = rootName == "score-partwise";
-    if (!partwise && rootName != "score-timewise") return Refuse(reports, kImportNotMusicXml);
+    if (!partwise && rootName != "score-timewise") return RefuseImport(reports, kImportNotMusicXml);
     const std::vector<pugi::xml_node> measures = FirstPartMeasures(root, partwise);
-    if (measures.empty()) return Refuse(reports, kImportNoPart);
-    if (measures.size() > static_cast<size_t>(kLargestScoreMeasureCount)) return Refuse(reports, kImportTooManyMeasures);
+    if (measures.empty()) return RefuseImport(reports, kImportNoPart);
+    if (measures.size() > static_cast<size_t>(kLargestScoreMeasureCount)) return RefuseImport(reports, kImportTooManyMeasures);
 
     Score score;
     ReadTitle(root, score);
     CScoreReader reader(score);
     for (size_t m = 0; m < measures.size(); ++m) {
         reader.ReadMeasure(measures[m], static_cast<int>(m));
-        if (score.refusal) return Refuse(reports, *score.refusal);
+        if (score.refusal) return RefuseImport(reports, *score.refusal);
     }
     score.measureCount = static_cast<int>(measures.size());
     if (score.beats == 0) score.beats = 4;
 
     CSongData made;
     if (!made.Reset(score.measureCount, score.beats, KeyIndexOf(score.fifths, score.minor), 1)) {
-        return Refuse(reports, kImportTooManyMeasures);
+        return RefuseImport(reports, kImportTooManyMeasures);
     }
     made.attributes().title = FitUtf8ToCp932Bytes(score.title, kTitleField - 1);
     made.attributes().tempo = score.tempo == 0 ? 120 : std::clamp(score.tempo, kMinTempo, kMaxTempo);
@@ -605,7 +599,7 @@ bool LooksLikeMusicXml(std::span<const uint8_t> bytes) {
 }
 
 Result<CSongData> ImportMusicXml(std::span<const uint8_t> bytes, IReportSink& reports) {
-    if (bytes.size() > kLargestMusicXmlFileSize) return Refuse(reports, kImportScoreTooLarge);
+    if (bytes.size() > kLargestMusicXmlFileSize) return RefuseImport(reports, kImportScoreTooLarge);
     if (StartsWith(bytes, "PK\x03\x04")) {
         Result<std::string> text = ReadScoreFromArchive(bytes, kLargestUnpackedScore, reports);
         if (!text) return text.status();
@@ -622,7 +616,7 @@ Result<CSongData> ImportMusicXmlFile(const std::string& path, IReportSink& repor
         reports.Deliver(file.report());
         return file.status();
     }
-    if (file.value().Truncated()) return Refuse(reports, kImportScoreTooLarge);
+    if (file.value().Truncated()) return RefuseImport(reports, kImportScoreTooLarge);
     return ImportMusicXml(file.value().bytes, reports);
 }
 

@@ -17,12 +17,6 @@ constexpr size_t kLargestContainer = 64 * 1024;
 // Entries looked at when the container names none; a score archive holds a handful.
 constexpr zip_int64_t kLargestEntryScan = 4096;
 
-Status Refuse(IReportSink& reports, uint32_t code) {
-    const Report report = ImportReport(code);
-    reports.Deliver(report);
-    return Status::Failed(report);
-}
-
 struct CArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -106,24 +100,24 @@ Result<std::string> ReadScoreFromArchive(std::span<const uint8_t> bytes, size_t 
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     if (source == nullptr) {
         zip_error_fini(&error);
-        return Refuse(reports, kImportNotMusicXml);
+        return RefuseImport(reports, kImportNotMusicXml);
     }
     const ArchivePtr archive(zip_open_from_source(source, ZIP_RDONLY, &error));
     zip_error_fini(&error);
     if (!archive) {
         zip_source_free(source);
-        return Refuse(reports, kImportNotMusicXml);
+        return RefuseImport(reports, kImportNotMusicXml);
     }
     std::optional<zip_uint64_t> entry = RootfileEntry(archive.get());
     if (!entry) entry = FirstScoreEntry(archive.get());
-    if (!entry) return Refuse(reports, kImportNoScoreInArchive);
+    if (!entry) return RefuseImport(reports, kImportNoScoreInArchive);
     std::string text;
     switch (ReadEntry(archive.get(), *entry, maxBytes, text)) {
         case EntryRead::Ok: return text;
-        case EntryRead::TooLarge: return Refuse(reports, kImportScoreTooLarge);
+        case EntryRead::TooLarge: return RefuseImport(reports, kImportScoreTooLarge);
         case EntryRead::Unreadable: break;
     }
-    return Refuse(reports, kImportNotMusicXml);
+    return RefuseImport(reports, kImportNotMusicXml);
 }
 
 }  // namespace tonkura

@@ -38,6 +38,9 @@ KEYS = [
     ("Delete", 0.15, "曲全体で4小節"),       # the other key of measure delete
     ("Return", 0.15, None),            # the re-read's main key
     ("ctrl+F1", 0.4, None),
+    ("ctrl+alt+a", 0.4, None),         # the status key the greeting names
+    ("ctrl+alt+i", 0.4, "曲全体で5小節"),        # the added keys of measure insert and delete
+    ("ctrl+alt+shift+i", 0.4, "曲全体で4小節"),
 ]
 # The keys the screen reader takes in its desktop layout, pressed again with its laptop layout,
 # where they reach the program: measure insert and delete, and the re-read on the keypad.
