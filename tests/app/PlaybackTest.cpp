@@ -205,8 +205,11 @@ TEST_F(PlaybackTest, TheSameKeyStopsPlaybackAndKeysStillAnswerMeanwhile) {
 TEST_F(PlaybackTest, ASecondPressWhileTheFileIsMadeCancelsItAndTheNextStartsAtOnce) {
     fakeArranger.Hold();  // never released: only the stop request ends an arrangement
     Press("Space");
+    const size_t beforeCancel = speech.spoken.size();
     Press("Space");
-    EXPECT_EQ(Last(), "演奏を取り消します。");
+    // The answer comes first; the cancelled arrangement's warning may follow it at once.
+    ASSERT_GT(speech.spoken.size(), beforeCancel);
+    EXPECT_EQ(speech.spoken[beforeCancel], "演奏を取り消します。");
     EXPECT_EQ(guide->Playback()->CurrentState(), CPlayback::State::Idle);
     // The next press starts while the cancelled arrangement may still be ending (its
     // warning may be said after the answer).
