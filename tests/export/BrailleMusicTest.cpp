@@ -10,6 +10,7 @@
 #include "song/SongFile.h"
 #include "support/RunCommand.h"
 #include "support/TemporaryFolder.h"
+#include "SmallSong.h"
 
 namespace tonkura::test {
 namespace {
@@ -284,22 +285,9 @@ TEST(BrailleMusicTest, TheFileIsPagedWithParallelsKeptTogether) {
 }
 
 TEST(BrailleMusicTest, TheSongIsWrittenAsABrailleFile) {
-    constexpr int32_t H = CELL_HOLD;
-    constexpr int32_t R = CELL_REST;
-    constexpr int32_t N = CELL_NOT_TRIPLET;
-    CSongData song;
-    ASSERT_TRUE(song.Reset(2, 4, 0));
-    // A quarter with a syllable, a quarter rest, a sixteenth triplet and an eighth, then a
-    // note held over the bar line; C, C/E on beat 3, then Am7.
-    const std::vector<std::array<int32_t, 3>> cells = {
-        {60, H, N}, {H, H, N}, {R, H, N}, {H, H, N}, {62, 64, 65}, {67, H, N}, {69, H, N}, {H, H, N},
-        {H, H, N},  {H, H, N}, {R, H, N}, {H, H, N}, {H, H, N},    {H, H, N},  {H, H, N},  {H, H, N},
-    };
-    for (size_t e = 0; e < cells.size(); ++e) song.MutableEighth(static_cast<int>(e)).cell = cells[e];
-    song.MutableEighth(0).lyric[0] = "さ";
-    song.SetBass(2, 4, 4);
-    song.SetBass(3, 4, 4);
-    for (int beat = 4; beat < 8; ++beat) song.MutableChord(beat).name = "Am7";
+    // The lead sheets' small song (the tempo is not written in braille).
+    CSongData song = SmallLeadSheetSong();
+    ASSERT_EQ(song.measureCount(), 2);
     song.attributes().title = "うた";
 
     CTemporaryFolder folder;
