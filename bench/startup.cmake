@@ -1,1 +1,1 @@
-tonkura_bench(startup_bench ${CMAKE_CURRENT_LIST_DIR}/StartUpBench.cpp LIBS app platform_backends tonkura_frontend_common)
+tonkura_bench(startup_bench ${CMAKE_CURRENT_LIST_DIR}/StartUpBench.cpp LIBS app tonkura_frontend_common platform_linked_backends)

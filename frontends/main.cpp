@@ -28,12 +28,14 @@ using tonkura::cli::AddCommandFunction;
 using tonkura::cli::CommandFunction;
 
 // The scripting subcommands, one line each: a subcommand either declares its options on
-// its own CLI11 command (add) or takes its words as they come (run).
+// its own CLI11 command (add) or takes its words as they come (run). Only those that build
+// styles read the style files (a script's quick commands would spend most of their time there).
 struct Subcommand {
     const char* name;
     const char* summary;
     AddCommandFunction add = nullptr;
     CommandFunction run = nullptr;
+    bool readsStyles = false;
 };
 
 const Subcommand kSubcommands[] = {
@@ -43,9 +45,9 @@ const Subcommand kSubcommands[] = {
     {"say", "speak a text, or render it to a WAV file", tonkura::cli::AddSayCommand},
     {"import", "make a song of one channel of a MIDI file: import FILE.mid [--channel N] OUT.mwd", nullptr, tonkura::cli::ImportCommand},
     {"library", "the song library: library build SOURCE_DIR TARGET_DIR | install SHIPPED_DIR PROGRAM_DIR", nullptr, tonkura::cli::LibraryCommand},
-    {"arrange", "arrange a song file into a MIDI file: arrange SONG.mwd OUT.mid [options] | arrange --all-styles SONG.mwd DIR [--wav]", nullptr, tonkura::cli::ArrangeCommand},
+    {"arrange", "arrange a song file into a MIDI file: arrange SONG.mwd OUT.mid [options] | arrange --all-styles SONG.mwd DIR [--wav]", nullptr, tonkura::cli::ArrangeCommand, true},
     {"export", "write a song file as a MusicXML lead sheet or in braille music: export SONG.mwd OUT.musicxml|OUT.brf", tonkura::cli::AddExportCommand},
-    {"styles", "every style: names, tempo, meter, instruments, drums: styles [--category C]", nullptr, tonkura::cli::StylesCommand},
+    {"styles", "every style: names, tempo, meter, instruments, drums: styles [--category C]", nullptr, tonkura::cli::StylesCommand, true},
     {"devices", "MIDI outputs, voices, audio output formats", tonkura::cli::AddDevicesCommand},
 };
 
@@ -67,7 +69,6 @@ int main(int argc, char** argv) {
     std::string manTemplate;
     app.add_option("--man", manTemplate, "write the manual page from this template")->group("");
 
-    tonkura::frontend::InstallStyles();
     int exitCode = 0;
     for (const Subcommand& subcommand : kSubcommands) {
         CLI::App* command = app.add_subcommand(subcommand.name, subcommand.summary);
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
         } else {
             tonkura::cli::AddRawCommand(*command, subcommand.run, exitCode);
         }
+        if (subcommand.readsStyles) command->preparse_callback([](size_t) { tonkura::frontend::InstallStyles(); });
     }
     try {
         app.parse(argc, argv);
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     }
     if (!manTemplate.empty()) return tonkura::cli::WriteManPage(app, manTemplate);
     if (app.get_subcommands().empty()) {
+        tonkura::frontend::InstallStyles();
         return console && !window ? tonkura::cli::ConsoleCommand(programFolder, midiLog, songFile)
                        : tonkura::cli::WindowCommand(programFolder, songFile);
     }

@@ -13,8 +13,8 @@
 #include "common/Files.h"
 #include "engine/Arrangement.h"
 #include "engine/KnowledgeBase.h"
+#include "BackEndModules.h"
 #include "fluidsynth/CSynthRenderer.h"
-#include "fluidsynth/FluidSynthBackend.h"
 #include "player/PlayFormat0.h"
 #include "player/WavFile.h"
 #include "styles/CStyleCatalogue.h"
@@ -80,7 +80,9 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
     std::mutex printing;
     std::vector<std::string> reports(jobs.size());
     const auto work = [&] {
-        CSynthRenderer renderer(kDefaultSoundfont, kReportSampleRate);
+        // The synth is loaded only for a report.
+        const std::unique_ptr<IOfflineRenderer> renderer =
+            report ? ProgramSynthBackEnds().offlineRenderer(kDefaultSoundfont, kReportSampleRate) : nullptr;
         for (size_t index = next++; index < jobs.size(); index = next++) {
             const StyleJob& job = jobs[index];
             CRandom quiet(1);
@@ -108,7 +110,8 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
                 if (!played) {
                     problem = "cannot read back " + stem + ".mid";
                 } else {
-                    Result<RenderedAudio> audio = RenderOffline(played.value(), kDefaultSoundfont);
+                    Result<RenderedAudio> audio =
+                        ProgramSynthBackEnds().renderOffline(played.value(), kDefaultSoundfont, 44100, 1.0);
                     if (!audio || !WriteWavFile(stem + ".wav", audio.value().samples, audio.value().sampleRate,
                                                 audio.value().channels)) {
                         problem = "cannot render " + stem + ".wav";
@@ -117,7 +120,7 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
             }
             if (problem.empty() && report) {
                 Result<ArrangementFileReport> measured = MeasureArrangement(
-                    song, arranged.value().fileBytes, {.renderer = &renderer, .partLevels = true});
+                    song, arranged.value().fileBytes, {.renderer = renderer.get(), .partLevels = true});
                 if (measured) {
                     reports[index] = ReportJson(measured.value(), job.name);
                 } else {

@@ -16,8 +16,8 @@
 #include "engine/accompaniment/AccompanimentPatterns.h"
 #include "engine/bass/BassPatterns.h"
 #include "engine/drums/DrumPatterns.h"
+#include "BackEndModules.h"
 #include "fluidsynth/CSynthRenderer.h"
-#include "fluidsynth/FluidSynthBackend.h"
 #include "player/PlayFormat0.h"
 #include "player/WavFile.h"
 #include "song/SongFile.h"
@@ -163,9 +163,10 @@ int ArrangeCommand(const Arguments& arguments) {
     }
     std::printf("seed %u\n", usedSeed);
     if (report) {
-        CSynthRenderer renderer(kDefaultSoundfont, kReportSampleRate);
+        const std::unique_ptr<IOfflineRenderer> renderer =
+            ProgramSynthBackEnds().offlineRenderer(kDefaultSoundfont, kReportSampleRate);
         Result<ArrangementFileReport> measured =
-            MeasureArrangement(song, arranged.value().fileBytes, {.renderer = &renderer, .partLevels = true});
+            MeasureArrangement(song, arranged.value().fileBytes, {.renderer = renderer.get(), .partLevels = true});
         if (!measured) return Fail("cannot measure: " + measured.report().Line());
         std::printf("%s\n", ReportJson(measured.value()).c_str());
     }
@@ -173,7 +174,7 @@ int ArrangeCommand(const Arguments& arguments) {
     if (!wavPath.empty()) {
         Result<PlaySong> played = ReadPlaySongFile(outputPath);
         if (!played) return Fail("cannot read back " + outputPath + ": " + played.report().Line());
-        Result<RenderedAudio> audio = RenderOffline(played.value(), kDefaultSoundfont);
+        Result<RenderedAudio> audio = ProgramSynthBackEnds().renderOffline(played.value(), kDefaultSoundfont, 44100, 1.0);
         if (!audio) return Fail("cannot render " + outputPath);
         const RenderedAudio& rendered = audio.value();
         if (Status written = WriteWavFile(wavPath, rendered.samples, rendered.sampleRate, rendered.channels); !written) {

@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Backends.h"
+#include "BackEndModules.h"
 #include "cli/CliCommon.h"
-#include "espeak/CEspeakEngine.h"
 #include "speech/AudioFormat.h"
 
 namespace tonkura::cli {
@@ -16,16 +15,17 @@ int ListDevices() {
     CStderrReportSink sink;
 
     std::printf("MIDI outputs:\n");
-    CMidiOutputs outputs;
-    const auto names = outputs.OutputNames();
+    const std::unique_ptr<IMidiOutProvider> outputs = ProgramSynthBackEnds().midiOutputs(kDefaultSoundfont);
+    const auto names = outputs->OutputNames();
     for (size_t i = 0; i < names.size(); ++i) std::printf("  %s%s\n", names[i].c_str(), i == 0 ? " (default)" : "");
     if (names.empty()) std::printf("  (none)\n");
 
-    const auto audio = OpenAudioOutput();
+    const VoiceBackEnds& voiceBackEnds = ProgramVoiceBackEnds();
+    const auto audio = voiceBackEnds.openAudioOutput();
     std::printf("Audio output:\n  %s\n", audio ? audio->Name().c_str() : "(none)");
 
     std::printf("Voices:\n");
-    if (auto engine = CEspeakEngine::Create(std::make_unique<CNullAudioOut>(), nullptr)) {
+    if (auto engine = voiceBackEnds.createBuiltInVoice(std::make_unique<CNullAudioOut>(), false)) {
         for (const VoiceInfo& voice : engine->Voices()) {
             std::printf("  %s\t%s\n", voice.id.c_str(), voice.description.c_str());
         }

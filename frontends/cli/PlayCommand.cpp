@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "Backends.h"
+#include "BackEndModules.h"
 #include "cli/CliCommon.h"
 #include "fluidsynth/FluidSynthBackend.h"
 #include "player/CPlayControl.h"
@@ -32,7 +32,7 @@ int Play(const PlayOptions& options) {
     if (!song) return PrintFailure(file, song.report());
 
     if (!wav.empty()) {
-        Result<RenderedAudio> audio = RenderOffline(song.value(), soundfont);
+        Result<RenderedAudio> audio = ProgramSynthBackEnds().renderOffline(song.value(), soundfont, 44100, 1.0);
         if (!audio) return 1;
         const RenderedAudio& rendered = audio.value();
         if (Status written = WriteWavFile(wav, rendered.samples, rendered.sampleRate, rendered.channels); !written) {
@@ -42,10 +42,10 @@ int Play(const PlayOptions& options) {
         return 0;
     }
 
-    CMidiOutputs outputs(soundfont);
+    const std::unique_ptr<IMidiOutProvider> outputs = ProgramSynthBackEnds().midiOutputs(soundfont);
     bool played = false;
     CPlayControl control([&] {
-        auto out = std::make_unique<CMidiOut>(outputs, output);
+        auto out = std::make_unique<CMidiOut>(*outputs, output);
         played = out->HasHandle();
         return out;
     });

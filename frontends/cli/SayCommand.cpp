@@ -4,10 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Backends.h"
+#include "BackEndModules.h"
 #include "cli/CliCommon.h"
-#include "espeak/CEspeakEngine.h"
-#include "espeak/CMecabReader.h"
 #include "player/WavFile.h"
 #include "speech/CSpeechCommon.h"
 
@@ -43,14 +41,14 @@ int Say(const SayOptions& options) {
     const bool reading = options.reading;
     CStderrReportSink sink;
 
+    const VoiceBackEnds& backEnds = ProgramVoiceBackEnds();
     if (reading && wav.empty()) {
-        auto reader = CMecabReader::Create();
-        std::printf("%s\n", MakeReading(text, reader.get()).c_str());
+        std::printf("%s\n", backEnds.readingOf(text).c_str());
         return 0;
     }
 
     if (!wav.empty()) {
-        auto engine = CEspeakEngine::Create(std::make_unique<CNullAudioOut>(), CMecabReader::Create());
+        auto engine = backEnds.createBuiltInVoice(std::make_unique<CNullAudioOut>(), true);
         if (!engine) return 1;
         if (!voice.empty()) {
             const auto found = FindVoice(engine->Voices(), voice);
@@ -63,7 +61,7 @@ int Say(const SayOptions& options) {
         if (format != 0 && !engine->SetOutputFormat(*FormatOfValue(format))) return 1;
         const AudioFormat chosen = *engine->OutputFormat();
         if (reading) std::printf("%s\n", engine->Reading(text).c_str());
-        const std::vector<int16_t> samples = engine->Render(text);
+        const std::vector<int16_t> samples = backEnds.render(*engine, text);
         if (Status written = WriteWavFile(wav, samples, chosen.sampleRate, chosen.channels, chosen.bitsPerSample);
             !written) {
             return PrintFailure(wav, written.report());
@@ -72,7 +70,7 @@ int Say(const SayOptions& options) {
     }
 
     // Spoken on the sound device; the text is printed too, as the window would show it.
-    CSpeechCommon speech(CreateSpeechEngine(engineName));
+    CSpeechCommon speech(backEnds.createSpeechEngine(engineName, nullptr));
     if (!voice.empty()) {
         if (const auto found = FindVoice(speech.Voices(), voice)) speech.SelectVoice(*found);
     }
@@ -81,9 +79,7 @@ int Say(const SayOptions& options) {
     if (format != 0) speech.ApplyOutputFormat(static_cast<size_t>(format - 4));
     std::printf("%s\n", text.c_str());
     speech.Speak(text);
-    if (auto* espeak = dynamic_cast<CEspeakEngine*>(&speech.Engine())) {
-        if (!espeak->WaitUntilDone(std::chrono::minutes(2))) return 1;
-    }
+    if (!backEnds.waitUntilSpoken(speech.Engine(), std::chrono::minutes(2))) return 1;
     return sink.AnyReport() ? 1 : 0;
 }
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "Backends.h"
+#include "BackEndModules.h"
 #include "CLoggingMidiOut.h"
 #include "CSharedMidiPort.h"
 #include "EngineArranger.h"
@@ -45,12 +45,12 @@ public:
         ++generation_;
         if (backEnd == VoiceBackEnd::BuiltIn) return UseBuiltIn();
         if (serviceSpeaks_) return Status::Ok();
-        Result<std::unique_ptr<ISpeechEngine>> service = OpenSpeechService();
+        Result<std::unique_ptr<ISpeechEngine>> service = ProgramVoiceBackEnds().openSpeechService();
         if (!service) return service.status();
         parked_ = speech_.SwapEngine(std::move(service.value()));
         serviceSpeaks_ = true;
         std::thread([link = link_, generation = generation_, checked = std::move(checked)] {
-            Result<std::vector<VoiceInfo>> voices = ListSpeechServiceVoices();
+            Result<std::vector<VoiceInfo>> voices = ProgramVoiceBackEnds().listSpeechServiceVoices();
             std::lock_guard lock(link->mutex);
             if (link->owner == nullptr) return;
             link->post([link, generation, checked, voices] {
@@ -78,7 +78,7 @@ private:
         if (!voices) {
             (void)UseBuiltIn();
         } else {
-            ProvideSpeechServiceVoices(speech_.Engine(), voices.value());
+            ProgramVoiceBackEnds().provideSpeechServiceVoices(speech_.Engine(), voices.value());
             speech_.ReadVoices();
         }
         if (checked) checked(voices.status());
@@ -105,9 +105,10 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
     if (speech == nullptr) {
         // The voices do not depend on a sound device: without one they are still listed
         // and chosen, and speak into nothing.
-        std::unique_ptr<IAudioOut> audio = OpenAudioOutput();
+        const VoiceBackEnds& voice = ProgramVoiceBackEnds();
+        std::unique_ptr<IAudioOut> audio = voice.openAudioOutput();
         if (!audio) audio = std::make_unique<CNullAudioOut>();
-        speechEngine_ = std::make_unique<CSpeechCommon>(CreateSpeechEngine({}, std::move(audio)));
+        speechEngine_ = std::make_unique<CSpeechCommon>(voice.createSpeechEngine({}, std::move(audio)));
         speechOutput_ = std::make_unique<CSpeechCommonOutput>(*speechEngine_);
         speech = speechOutput_.get();
         if (setup_.screenReader != nullptr) {
@@ -132,17 +133,16 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
             });
         });
     if (setup_.beeps) {
-        beepOutput_ = OpenAudioOutput();
+        beepOutput_ = ProgramVoiceBackEnds().openAudioOutput();
         sounds_->SetAudioOut(beepOutput_.get());
     }
 
-    outputs_ = std::make_unique<CMidiOutputs>(setup_.soundfont);
     port_ = std::make_unique<CSharedMidiPort>();
     const auto lease = [this] { return std::make_unique<CMidiOut>(port_->Lease()); };
     soundOutput_ = std::make_unique<CGuideSoundsOutput>(*sounds_, lease);
     player_ = std::make_unique<CFilePlayer>(lease, [this] { return PreparePort(); });
     arranger_ = MakeEngineArranger(setup_.programFolder);
-    mixer_ = OpenMixer();
+    mixer_ = ProgramVoiceBackEnds().openMixer();
 
     GuideDlgSetup guideSetup{setup_.window,          *speech,      *soundOutput_,  setup_.programFolder,
                              DocumentsFolder(),      setup_.farewellWait, mixer_.get(), arranger_.get(),
@@ -159,6 +159,8 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
     // nothing waits for it but a play request.
     portOpening_ = true;
     opener_ = std::thread([this] {
+        // The synth's libraries load here too, off the window thread.
+        outputs_ = ProgramSynthBackEnds().midiOutputs(setup_.soundfont);
         const bool open = OpenPort(true);
         {
             std::lock_guard lock(portMutex_);

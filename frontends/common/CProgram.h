@@ -19,7 +19,7 @@ class CGuideSoundsOutput;
 class CSpeechCommon;
 class CSpeechCommonOutput;
 class CTimerThread;
-class CMidiOutputs;
+class IMidiOutProvider;
 class CFilePlayer;
 class IAudioOut;
 }  // namespace tonkura
@@ -83,7 +83,7 @@ private:
     std::unique_ptr<CTimerThread> timers_;
     std::unique_ptr<IAudioOut> beepOutput_;
     std::unique_ptr<CGuideSounds> sounds_;
-    std::unique_ptr<CMidiOutputs> outputs_;
+    std::unique_ptr<IMidiOutProvider> outputs_;
     std::unique_ptr<CSharedMidiPort> port_;
     // Before each play, on the arrangement's thread: waits while the port opens and tries
     // a missing device again; fails, saying why, when there is still none.

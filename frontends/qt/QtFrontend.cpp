@@ -14,16 +14,14 @@
 #include "CKeyCapture.h"
 #include "CScreenReaderWatch.h"
 #include "CX11HotKeys.h"
+#include "BackEndTables.h"
 #include "app/CGuideDlg.h"
 #include "app/Folders.h"
 #include "common/CProgram.h"
 #include "common/CTerminationSignals.h"
 #include "common/KnowledgeFolders.h"
 
-namespace tonkura::cli {
-
-int ConsoleCommand(const std::string& programFolder, const std::string& midiLog, const std::string& songFile);
-
+namespace tonkura::gui {
 namespace {
 
 bool IsSet(const char* name) {
@@ -97,22 +95,19 @@ int RunWindow(int argc, char** argv, const std::string& programFolder, const std
     return 0;
 }
 
-}  // namespace
-
-int WindowCommand(const std::string& programFolderOption, const std::string& songFile) {
-    if (!DisplayAvailable()) {
-        std::fprintf(stderr, "tonkura: 画面がないため、コンソールで動かします。\n");
-        return ConsoleCommand(programFolderOption, {}, songFile);
-    }
-    const std::string programFolder = programFolderOption.empty() ? DefaultProgramFolder() : programFolderOption;
-    if (Status made = EnsureFolder(programFolder); !made) {
-        std::fprintf(stderr, "tonkura: cannot create the program folder %s: %s\n", programFolder.c_str(),
-                     made.report().Line().c_str());
-        return 1;
-    }
+int RunWindowWithArguments(const std::string& programFolder, const std::string& songFile) {
     static char name[] = "tonkura";
     char* argv[] = {name, nullptr};
     return RunWindow(1, argv, programFolder, songFile);
 }
 
-}  // namespace tonkura::cli
+}  // namespace
+
+}  // namespace tonkura::gui
+
+// The window module's entry.
+extern "C" __attribute__((visibility("default"))) const tonkura::WindowBackEnd* tonkura_window_backend() {
+    static const tonkura::WindowBackEnd table{tonkura::kBackEndTableVersion, tonkura::gui::DisplayAvailable,
+                                             tonkura::gui::RunWindowWithArguments};
+    return &table;
+}
