@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "chords/ChordTables.h"
 #include "common/Report.h"
 #include "engine/Arrangement.h"
 #include "midi/CMidiFormat1.h"
+#include "styles/StyleLibrary.h"
 
 namespace tonkura {
 namespace {
@@ -51,6 +53,14 @@ int32_t CellValue(uint8_t byte) {
 
 }  // namespace
 }  // namespace tonkura
+
+// The styles come from the shipped files, as in the program.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    auto library = std::make_shared<tonkura::CStyleLibrary>();
+    (void)library->LoadShipped({TONKURA_SHIPPED_STYLES});
+    tonkura::InstallStyleLibrary(std::move(library));
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tonkura;

@@ -157,30 +157,6 @@ void PrintSheetLine(int category, int slot, const StyleParams& style, const Genr
     std::printf("\n");
 }
 
-// Writes the catalogue's tables as style files, one a category: how data/styles is made
-// from the tables (`tonkura styles --write-toml data/styles`).
-int WriteStyleFiles(const std::string& folder) {
-    // From the tables alone, not from the files installed at start-up.
-    InstallStyleLibrary(nullptr);
-    for (int c = 0; c < kStyleCategoryCount; ++c) {
-        std::vector<StyleParams> records;
-        std::vector<int> slots;
-        for (const StyleRow& row : CategoryRows(c)) {
-            CRandom random(1);
-            records.push_back(CStyleCatalogue::BuildSlot(c, row.slot, random));
-            slots.push_back(row.slot);
-        }
-        std::vector<StyleToWrite> styles;
-        for (size_t i = 0; i < records.size(); ++i) styles.push_back({slots[i], &records[i]});
-        const std::string text = WriteStyleText(c, {}, styles);
-        const std::string path = JoinPath(folder, CategoryFileName(c));
-        const std::vector<uint8_t> bytes(text.begin(), text.end());
-        Status written = WriteFileAtomically(path, bytes);
-        if (!written) return 1;
-    }
-    return 0;
-}
-
 // Reads one style file as the program would and says what is wrong with it, one line a
 // problem; the exit status is 0 only for a file the program takes whole.
 int CheckStyleFile(const std::string& path) {
@@ -199,15 +175,11 @@ int StylesCommand(const Arguments& arguments) {
     std::optional<int> category;
     app.add_option("--category", category, "only this category: 0..8, then the user's own from 9")
         ->check(CLI::NonNegativeNumber);
-    std::string writeFolder;
-    app.add_option("--write-toml", writeFolder, "write the built-in tables as style files into this folder")
-        ->group("");
     std::string checkFile;
     app.add_option("--check", checkFile, "check one style file and list what is wrong with it");
     bool sheet = false;
     app.add_flag("--sheet", sheet, "one line a style: its groove (data/styles/genres.tsv) and the patterns that play it");
     if (const std::optional<int> ended = ParseWords(app, arguments)) return *ended;
-    if (!writeFolder.empty()) return WriteStyleFiles(writeFolder);
     if (!checkFile.empty()) return CheckStyleFile(checkFile);
     CRandom random(1);
     CStyleCatalogue catalogue;

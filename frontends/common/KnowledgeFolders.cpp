@@ -43,8 +43,8 @@ std::string UserStyleFolder() { return JoinPath(DefaultProgramFolder(), "styles"
 
 void InstallStyles() {
     auto library = std::make_shared<CStyleLibrary>();
-    // Without shipped files the catalogue keeps its built-in tables.
-    if (!library->LoadShipped(ShippedStyleFolders())) return;
+    // Missing or broken files cost only their own styles: the rest load and the program runs.
+    (void)library->LoadShipped(ShippedStyleFolders());
     library->LoadUser(UserStyleFolder());
     for (const Report& problem : library->problems()) ReportError(problem);
     InstallStyleLibrary(std::move(library));

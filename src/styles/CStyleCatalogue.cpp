@@ -8,13 +8,6 @@ namespace {
 
 constexpr int kUsedChannels[] = {1, 2, 3, 4, 5, 7, 8, 9};
 
-const StyleRow* FindRow(int category, int slot) {
-    for (const StyleRow& row : CategoryRows(category)) {
-        if (row.slot == slot) return &row;
-    }
-    return nullptr;
-}
-
 void AppendChordEntry(std::vector<uint8_t>& list, int ticks, const char* code) {
     list.push_back(static_cast<uint8_t>((ticks >> 8) & 0xFF));
     list.push_back(static_cast<uint8_t>(ticks & 0xFF));
@@ -87,13 +80,12 @@ void FinishStyle(StyleParams& style) {
 CStyleCatalogue::CStyleCatalogue() : records_(kCatalogueSize) {}
 
 StyleParams CStyleCatalogue::BuildSlot(int category, int slot, CRandom& random) {
-    // The styles read from files come first; the tables serve until the program installs them.
     if (const auto library = InstalledStyleLibrary()) {
         if (const StyleDefinition* definition = library->Find(category, slot)) return BuildDefinition(*definition, random);
     }
+    // A slot no file gives holds the defaults: an undefined style.
     StyleParams style;
     ApplyStyleDefaults(style, random);
-    if (const StyleRow* row = FindRow(category, slot)) ApplyStyleRow(*row, style);
     if (slot != 0) FinishStyle(style);
     return style;
 }
@@ -145,8 +137,6 @@ StyleParams CStyleCatalogue::BuildRecord(int category, int slot, CRandom& random
                 if (definition != nullptr) {
                     chosen = definition->record;
                     if (!definition->fixedFigure) chosen.patternData = defaults.patternData;
-                } else if (const StyleRow* row = FindRow(0, 0)) {
-                    ApplyStyleRow(*row, chosen);
                 }
             } else {
                 chosen = BuildSlot(category, slot, random);

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <span>
 #include <vector>
 
 #include "common/Random.h"
 #include "styles/StyleNames.h"
 #include "styles/StyleParams.h"
-#include "styles/StyleRow.h"
 
 namespace tonkura {
 
@@ -19,11 +17,9 @@ void ApplyStyleDefaults(StyleParams& style, CRandom& random);
 // channel 1's when the style says so.
 void FinishStyle(StyleParams& style);
 
-// The rows of one category (catalogue/*.cpp); an empty span outside 0..8.
-[[nodiscard]] std::span<const StyleRow> CategoryRows(int category);
-
-// The built-in table of 9 x 24 styles. Building draws a new figure into every record's
-// pattern data; all other values come out the same at every build.
+// The built-in table of 9 x 24 styles, built from the installed style library (the files of
+// data/styles); a slot no file gives is an undefined style. Building draws a new figure into
+// every record's pattern data; all other values come out the same at every build.
 class CStyleCatalogue {
 public:
     CStyleCatalogue();

@@ -25,6 +25,7 @@ inline constexpr uint32_t kTooLarge = 0x5F000007;       // a file past the size 
 inline constexpr uint32_t kTooMany = 0x5F000008;        // more styles or tables than allowed
 inline constexpr uint32_t kCannotRead = 0x5F000009;     // missing or unreadable file
 inline constexpr uint32_t kBadCategory = 0x5F00000A;    // no category, or one outside 0..8
+inline constexpr uint32_t kNoShippedStyles = 0x5F00000B;  // no folder holds the shipped files
 }  // namespace style_file_error
 
 // Bounds on a file from outside.

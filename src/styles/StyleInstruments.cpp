@@ -1,25 +1,19 @@
 #include "styles/StyleInstruments.h"
 
-#include "styles/CStyleCatalogue.h"
+#include "styles/StyleLibrary.h"
+#include "styles/StyleParams.h"
 
 namespace tonkura {
 
 StyleInstruments StyleInstrumentsOf(int category, int slot) {
     if (StyleName(category, slot).empty()) return kFirstStyleInstruments;
-    // The defaults every record starts from: channel 1 on program 0, the others off.
-    StyleInstruments result{0, kPartOff, kPartOff};
-    for (const StyleRow& row : CategoryRows(category)) {
-        if (row.slot != slot) continue;
-        for (const ChannelValue& entry : row.instrument) {
-            switch (entry.channel) {
-                case 1: result.melody = entry.value; break;
-                case 3: result.accompaniment = entry.value; break;
-                case 7: result.subAccompaniment = entry.value; break;
-                default: break;
-            }
-        }
-    }
-    return result;
+    const auto library = InstalledStyleLibrary();
+    const StyleDefinition* definition = library ? library->Find(category, slot) : nullptr;
+    // Without its file a style keeps the defaults every record starts from: channel 1 on
+    // program 0, the others off.
+    if (definition == nullptr) return {0, kPartOff, kPartOff};
+    const auto& instrument = definition->record.instrument;
+    return {instrument[1], instrument[3], instrument[7]};
 }
 
 int FirstStyleSlot(int category) {

@@ -1,6 +1,7 @@
 #include "styles/StyleLibrary.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "common/Files.h"
 #include "styles/CStyleCatalogue.h"
@@ -13,19 +14,47 @@ std::atomic<std::shared_ptr<const CStyleLibrary>>& Installed() {
     return library;
 }
 
+struct Loader {
+    std::mutex mutex;
+    std::function<std::shared_ptr<const CStyleLibrary>()> load;
+};
+
+Loader& TheLoader() {
+    static Loader loader;
+    return loader;
+}
+
+bool HoldsAnyCategoryFile(const std::string& folder) {
+    for (int category = 0; category < kStyleCategoryCount; ++category) {
+        if (FileExists(JoinPath(folder, CategoryFileName(category)))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool CStyleLibrary::LoadShipped(const std::vector<std::string>& folders) {
     for (const std::string& folder : folders) {
-        if (!FileExists(JoinPath(folder, CategoryFileName(0)))) continue;
+        if (!HoldsAnyCategoryFile(folder)) continue;
         for (int category = 0; category < kStyleCategoryCount; ++category) {
             StyleFileContents contents = ReadStyleFile(JoinPath(folder, CategoryFileName(category)));
-            problems_.insert(problems_.end(), contents.problems.begin(), contents.problems.end());
+            if (contents.styles.empty() && !contents.problems.empty()) {
+                // A file missing or unreadable as a whole costs its category, said once with
+                // the category's name; the other categories load.
+                const Report& first = contents.problems.front();
+                problems_.push_back(Report{first.tag, first.code,
+                                           std::string(CategoryName(category)) + "の音楽スタイルを読めませんでした。" +
+                                               first.message});
+            } else {
+                problems_.insert(problems_.end(), contents.problems.begin(), contents.problems.end());
+            }
             shipped_[static_cast<size_t>(category)] = std::move(contents.styles);
         }
         shippedLoaded_ = true;
         return true;
     }
+    problems_.push_back(Report{std::string(kStyleFileTag), style_file_error::kNoShippedStyles,
+                               "音楽スタイルのフォルダ (styles) が見つかりません。"});
     return false;
 }
 
@@ -67,6 +96,21 @@ StyleParams BuildDefinition(const StyleDefinition& definition, CRandom& random) 
 
 void InstallStyleLibrary(std::shared_ptr<const CStyleLibrary> library) { Installed().store(std::move(library)); }
 
-std::shared_ptr<const CStyleLibrary> InstalledStyleLibrary() { return Installed().load(); }
+std::shared_ptr<const CStyleLibrary> InstalledStyleLibrary() {
+    if (auto library = Installed().load()) return library;
+    Loader& loader = TheLoader();
+    const std::lock_guard lock(loader.mutex);
+    if (auto library = Installed().load()) return library;  // loaded by another thread meanwhile
+    if (!loader.load) return nullptr;
+    std::shared_ptr<const CStyleLibrary> library = loader.load();
+    Installed().store(library);
+    return library;
+}
+
+void InstallStyleLibraryLoader(std::function<std::shared_ptr<const CStyleLibrary>()> loader) {
+    Loader& installed = TheLoader();
+    const std::lock_guard lock(installed.mutex);
+    installed.load = std::move(loader);
+}
 
 }  // namespace tonkura

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ struct UserStyleCategory {
 // start-up and never changed after, so any thread may read it.
 class CStyleLibrary {
 public:
-    // Reads the nine category files from the first folder that holds them; true when one did.
+    // Reads the nine category files from the first folder that holds any of them; true when
+    // one did. A category whose file is missing or unreadable as a whole gives one problem,
+    // naming the category, and no styles; the others load. No such folder is one problem.
     bool LoadShipped(const std::vector<std::string>& folders);
     // Reads every *.toml file of the folder (at most kMaxUserStyleFiles, by name).
     void LoadUser(const std::string& folder);
@@ -51,5 +54,9 @@ private:
 // The library the catalogue builds from, installed once by the program at start-up.
 void InstallStyleLibrary(std::shared_ptr<const CStyleLibrary> library);
 [[nodiscard]] std::shared_ptr<const CStyleLibrary> InstalledStyleLibrary();
+
+// Where nothing is installed, the first InstalledStyleLibrary() installs what this gives: for
+// test programs, most of whose tests never build a style and need not read the files.
+void InstallStyleLibraryLoader(std::function<std::shared_ptr<const CStyleLibrary>()> loader);
 
 }  // namespace tonkura

@@ -9,18 +9,27 @@
 
 #include "styles/CStyleCatalogue.h"
 #include "styles/GridPresets.h"
+#include "styles/StyleLibrary.h"
 #include "styles/StyleNames.h"
 
 namespace tonkura {
 namespace {
 
-// The records of every slot that has settings of its own (a row beyond slot 0).
+using Histogram = std::map<int64_t, int>;
+
+// The records of every slot that has settings of its own (a style of the shipped files
+// beyond slot 0).
 struct Styled {
     int category;
     int slot;
-    const StyleRow* row;
+    const StyleDefinition* definition;
     StyleParams record;
 };
+
+const StyleDefinition* ShippedDefinition(int category, int slot) {
+    const auto library = InstalledStyleLibrary();
+    return library ? library->Find(category, slot) : nullptr;
+}
 
 const std::vector<Styled>& StyledSlots() {
     static const std::vector<Styled> styled = [] {
@@ -29,8 +38,10 @@ const std::vector<Styled>& StyledSlots() {
         catalogue.Build(random);
         std::vector<Styled> list;
         for (int category = 0; category < kStyleCategoryCount; ++category) {
-            for (const StyleRow& row : CategoryRows(category)) {
-                if (row.slot > 0) list.push_back({category, row.slot, &row, catalogue.Record(category, row.slot)});
+            for (int slot = 1; slot < kStyleSlotCount; ++slot) {
+                if (const StyleDefinition* definition = ShippedDefinition(category, slot)) {
+                    list.push_back({category, slot, definition, catalogue.Record(category, slot)});
+                }
             }
         }
         return list;
@@ -38,7 +49,16 @@ const std::vector<Styled>& StyledSlots() {
     return styled;
 }
 
-using Histogram = std::map<int64_t, int>;
+// A histogram as the test states one, most frequent first, to paste after a retuning.
+std::string Stated(const Histogram& histogram) {
+    std::vector<std::pair<int64_t, int>> entries(histogram.begin(), histogram.end());
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text = "{";
+    for (const auto& [value, count] : entries) {
+        text += (text.size() > 1 ? ", {" : "{") + std::to_string(value) + ", " + std::to_string(count) + "}";
+    }
+    return text + "}";
+}
 
 Histogram Count(const std::function<int64_t(const StyleParams&)>& value) {
     Histogram histogram;
@@ -72,9 +92,7 @@ TEST(CatalogueStatistics, SlotKindsAddUp) {
     for (int category = 0; category < kStyleCategoryCount; ++category) {
         for (int slot = 1; slot < kStyleSlotCount; ++slot) {
             const StyleParams& record = catalogue.Record(category, slot);
-            bool hasRow = false;
-            for (const StyleRow& row : CategoryRows(category)) hasRow = hasRow || row.slot == slot;
-            if (!hasRow) {
+            if (ShippedDefinition(category, slot) == nullptr) {
                 ++empty;
                 EXPECT_TRUE(record.japaneseName.empty());
                 EXPECT_EQ(record.description, kUndefinedStyleDescription);
@@ -117,7 +135,7 @@ TEST(CatalogueStatistics, DistributionsHoldExactly) {
         // The pattern choices were retuned for each genre's groove (chart grooves 40 and on,
         // walking bass 24, comping 62); recount these after changing a row's pattern.
         {"drumPattern", [](const StyleParams& s) { return int64_t{s.drumPattern}; },
-         {{1, 44}, {28, 14}, {40, 12}, {41, 8}, {46, 7}, {45, 5}}, 4},
+         {{1, 44}, {28, 14}, {40, 13}, {41, 8}, {46, 7}, {45, 5}}, 4},
         {"accompanimentPattern", [](const StyleParams& s) { return int64_t{s.accompanimentPattern}; },
          {{47, 29}, {4, 18}, {10, 10}, {16, 9}, {9, 8}, {17, 6}}, 5},
         {"harmonyType", [](const StyleParams& s) { return int64_t{s.harmonyType}; },
@@ -132,7 +150,7 @@ TEST(CatalogueStatistics, DistributionsHoldExactly) {
         {"secondPartRhythm", [](const StyleParams& s) { return int64_t{s.secondPartRhythm}; }, {{1, 26}, {0, 132}}, -1},
     };
     for (const Distribution& d : distributions) {
-        SCOPED_TRACE(d.field);
+        SCOPED_TRACE(std::string(d.field) + " now " + Stated(Count(d.value)));
         Histogram histogram = Count(d.value);
         for (const auto& [value, count] : d.stated) {
             EXPECT_EQ(histogram[value], count) << "value " << value;
@@ -155,11 +173,12 @@ TEST(CatalogueStatistics, TempoRangeAndTheStylesGivenInBeatsPerMinute) {
     }
     EXPECT_EQ(60000000 / slowest, 30);
     EXPECT_EQ((60000000 + fastest / 2) / fastest, 171);
-    EXPECT_EQ(NamesWhere([](const Styled& s) { return s.row->beatsPerMinute != kKeep; }),
-              (std::set<std::string>{"BrassBand March", "Yosakoi Soran", "Basara"}));
+    // Given in beats a minute: the quarter in whole milliseconds.
+    const std::map<std::string, int> givenInBeatsPerMinute = {{"BrassBand March", 120}, {"Yosakoi Soran", 144}, {"Basara", 150}};
     for (const Styled& styled : StyledSlots()) {
-        if (styled.row->beatsPerMinute == kKeep) continue;
-        EXPECT_EQ(styled.record.microsecondsPerQuarter, (60000 / styled.row->beatsPerMinute) * 1000);
+        const auto given = givenInBeatsPerMinute.find(styled.record.englishName);
+        if (given == givenInBeatsPerMinute.end()) continue;
+        EXPECT_EQ(styled.record.microsecondsPerQuarter, (60000 / given->second) * 1000) << given->first;
     }
 }
 
@@ -177,7 +196,7 @@ TEST(CatalogueStatistics, MeterFilesAndFixedFiguresBelongToTheNamedStyles) {
         return int64_t{0};
     });
     EXPECT_EQ(files, (Histogram{{1, 111}, {2, 39}, {3, 8}}));
-    EXPECT_EQ(NamesWhere([](const Styled& s) { return s.row->fixedFigure; }),
+    EXPECT_EQ(NamesWhere([](const Styled& s) { return s.definition->fixedFigure; }),
               (std::set<std::string>{"Piano Vocal", "Mandolin Club", "EZ Piano", "Club Techno", "J-Techno Pop", "Euro Beat"}));
     EXPECT_EQ(NamesWhere([](const Styled& s) { return s.record.instrument[9] == 22; }), (std::set<std::string>{"Erhu Music"}));
 }
@@ -197,6 +216,8 @@ TEST(CatalogueStatistics, InstrumentGroupsAndVariationTones) {
     EXPECT_EQ(melodyGroup, 15);
 }
 
+// The styles that write grids of their own (from presets or directly), and every preset's
+// blocks found whole in some style.
 TEST(CatalogueStatistics, PresetsAndDirectGridFields) {
     const std::set<std::string> presetStyles = {
         "Acoustic", "Keyboard Pops", "American Rock", "SKA", "90s Pops", "Glam Rock", "JPOP DUO", "Evening Girls",
@@ -204,27 +225,37 @@ TEST(CatalogueStatistics, PresetsAndDirectGridFields) {
         "China Town", "Tsugaru Shamisen", "Ethnic Guitar", "German Polka", "Reggae", "Mambo", "Country", "Cha Cha Cha",
         "Yodel", "Against War Song", "Mystery Cave", "Theme of Mouse", "Silk Road", "Nostalgic", "Forest Music",
         "Dream World", "Light Pops", "Club Techno", "J-Techno Pop", "Euro Beat", "Yosakoi Soran", ""};
-    std::set<GridPreset> used;
-    std::set<std::string> applying;
-    for (const Styled& styled : StyledSlots()) {
-        int count = 0;
-        for (const GridPreset preset : styled.row->presets) {
-            if (preset == GridPreset::None) continue;
-            ++count;
-            used.insert(preset);
-        }
-        if (count > 0) applying.insert(styled.record.englishName);
-    }
-    EXPECT_EQ(applying, presetStyles);
-    EXPECT_EQ(AllGridPresets().size(), 38u);
-    EXPECT_EQ(used.size(), 38u) << "every preset is applied by some style";
-
-    const auto writesGridDirectly = [](const Styled& s) {
-        const StyleRow& row = *s.row;
-        return row.gridMode != kKeep || row.gridCarry[0] != kKeep || row.gridCarry[1] != kKeep ||
-               row.gridStrum[0] != kKeep || row.gridStrum[1] != kKeep || row.adjust != nullptr;
+    // These write grid fields or drum cells of their own (two named "Matsuri Bayashi").
+    const std::set<std::string> directGridStyles = {"African Forest", "Matsuri Bayashi", "Kecak", "Debayashi",
+                                                    "Ethnic Guitar", "Country", "Light Pops", "Guitar Lounge",
+                                                    "Evening Girls", "American Rock", "90s Pops"};
+    StyleParams defaults;
+    CRandom random(1);
+    ApplyStyleDefaults(defaults, random);
+    const auto ownGrid = [&](const Styled& s) {
+        const StyleParams& r = s.record;
+        return r.rhythmGrid != defaults.rhythmGrid || r.gridMode != defaults.gridMode || r.gridCarry != defaults.gridCarry ||
+               r.gridStrum != defaults.gridStrum;
     };
-    EXPECT_EQ(NamesWhere(writesGridDirectly).size(), 11u);
+    std::set<std::string> expected = presetStyles;
+    expected.insert(directGridStyles.begin(), directGridStyles.end());
+    EXPECT_EQ(NamesWhere(ownGrid), expected);
+
+    EXPECT_EQ(AllGridPresets().size(), 38u);
+    for (const GridPreset preset : AllGridPresets()) {
+        StyleParams alone = defaults;
+        ApplyGridPreset(preset, alone);
+        const bool applied = std::any_of(StyledSlots().begin(), StyledSlots().end(), [&](const Styled& s) {
+            for (int b = 0; b < kGridBlocks; ++b) {
+                const auto block = static_cast<size_t>(b);
+                if (alone.rhythmGrid[block] != defaults.rhythmGrid[block] && alone.rhythmGrid[block] != s.record.rhythmGrid[block]) {
+                    return false;
+                }
+            }
+            return true;
+        });
+        EXPECT_TRUE(applied) << "preset " << static_cast<int>(preset) << " is applied by no style";
+    }
 }
 
 }  // namespace

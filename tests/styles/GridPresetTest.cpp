@@ -5,6 +5,7 @@
 
 #include "styles/CStyleCatalogue.h"
 #include "styles/GridPresets.h"
+#include "styles/StyleLibrary.h"
 
 namespace tonkura {
 namespace {
@@ -68,13 +69,15 @@ TEST(GridPresets, StepTextsMarkAndTieTheirColumns) {
 // A style that asks a grid player for its part must have written that grid, within the
 // columns its meter and feel ever reach.
 TEST(GridPresets, EveryGridPlayerFindsItsGrid) {
+    const auto library = InstalledStyleLibrary();
+    ASSERT_NE(library, nullptr);
     CRandom random(2);
     CStyleCatalogue catalogue;
     catalogue.Build(random);
     for (int category = 0; category < kStyleCategoryCount; ++category) {
-        for (const StyleRow& row : CategoryRows(category)) {
-            if (row.slot == 0) continue;
-            const StyleParams& style = catalogue.Record(category, row.slot);
+        for (int slot = 1; slot < kStyleSlotCount; ++slot) {
+            if (library->Find(category, slot) == nullptr) continue;
+            const StyleParams& style = catalogue.Record(category, slot);
             SCOPED_TRACE(style.englishName);
             const bool triplet = style.rhythmFeel == 3;
             const int width = style.timeClass == 1 ? (triplet ? 9 : 12) : style.timeClass == 2 ? (triplet ? 9 : 14) : (triplet ? 12 : 16);

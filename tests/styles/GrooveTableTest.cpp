@@ -134,11 +134,19 @@ TEST(GrooveTable, EveryStylePlaysItsRow) {
         const int measureTicks = beat * beats;
         const ReadTrack* drumTrack = read.Channel(9);
         const Measures drums = ByMeasure(drumTrack, measureTicks, kMeasures);
-        if (line.kick == "none") {
+        if (line.kick == "none" && line.backbeat == "none" && line.cymbals == "none") {
             EXPECT_TRUE(drumTrack == nullptr || drumTrack->notes.empty()) << "drums where the row has none";
         }
         for (const auto& [field, notes] : {std::pair{line.kick, kKicks}, std::pair{line.backbeat, kBackbeat}}) {
-            if (field == "free" || field == "none") continue;
+            if (field == "free") continue;
+            if (field == "none") {
+                for (int at = 1; at <= beats; ++at) {
+                    const int64_t tick = int64_t{at - 1} * beat;
+                    EXPECT_LT(Share(drums, [&](const auto& m) { return HasAt(m, tick, notes); }), 0.5)
+                        << "beat " << at << " where the row has none";
+                }
+                continue;
+            }
             for (const int at : Beats(field)) {
                 const int64_t tick = int64_t{at - 1} * beat;
                 EXPECT_GE(Share(drums, [&](const auto& m) { return HasAt(m, tick, notes); }), 0.5)
@@ -147,9 +155,15 @@ TEST(GrooveTable, EveryStylePlaysItsRow) {
         }
         const std::map<std::string, std::set<int>> cymbals = {
             {"hats", kHats}, {"ride", kRides}, {"hats or ride", kCymbals}, {"cymbals", kCymbals}};
+        const double withCymbals = Share(drums, [&](const auto& m) { return HasAny(m, kCymbals); });
         if (cymbals.contains(line.cymbals)) {
             EXPECT_GE(Share(drums, [&](const auto& m) { return HasAny(m, cymbals.at(line.cymbals)); }), 0.5)
                 << line.cymbals;
+        } else if (line.cymbals == "hands") {
+            EXPECT_GE(Share(drums, [](const auto& m) { return !m.empty(); }), 0.5) << "hand percussion";
+            EXPECT_LT(withCymbals, 0.5) << "cymbals where the row has hands";
+        } else if (line.cymbals == "none") {
+            EXPECT_LT(withCymbals, 0.5) << "cymbals where the row has none";
         }
 
         const ReadTrack* bassTrack = read.Channel(2);

@@ -25,51 +25,29 @@ StyleParams Built(const StyleDefinition& definition, uint32_t seed) {
     return record;
 }
 
-std::vector<StyleParams> TableRecords(int category, std::vector<int>& slots, uint32_t seed) {
-    std::vector<StyleParams> records;
-    for (const StyleRow& row : CategoryRows(category)) {
-        CRandom random(seed);
-        records.push_back(CStyleCatalogue::BuildSlot(category, row.slot, random));
-        slots.push_back(row.slot);
-    }
-    return records;
-}
-
-void ExpectSameStyles(const StyleFileContents& contents, int category) {
-    std::vector<int> slots;
-    const std::vector<StyleParams> expected = TableRecords(category, slots, 5);
-    ASSERT_EQ(contents.styles.size(), slots.size());
-    for (size_t i = 0; i < slots.size(); ++i) {
-        SCOPED_TRACE(slots[i]);
-        EXPECT_EQ(contents.styles[i].slot, slots[i]);
-        EXPECT_TRUE(Built(contents.styles[i], 5) == expected[i]);
-    }
-}
-
-// The shipped files hold exactly the tables' records. When the tables change, write the
-// files again: `tonkura styles --write-toml data/styles`.
-TEST(StyleFileTest, ShippedFilesEqualTheTables) {
+// Every shipped file reads whole, and writing its styles and reading them back gives the
+// same records: the writer and the reader agree on the whole catalogue.
+TEST(StyleFileTest, ShippedFilesReadWholeAndRoundTrip) {
     for (int category = 0; category < kStyleCategoryCount; ++category) {
         SCOPED_TRACE(category);
         const StyleFileContents contents =
             ReadStyleFile(std::string(TONKURA_STYLE_DATA) + "/" + std::string(CategoryFileName(category)));
         for (const Report& problem : contents.problems) ADD_FAILURE() << problem.Line();
         EXPECT_EQ(contents.category, category);
-        ExpectSameStyles(contents, category);
-    }
-}
-
-// The writer and the reader agree on every record, whatever the committed files hold.
-TEST(StyleFileTest, WrittenTablesReadBackTheSame) {
-    for (int category = 0; category < kStyleCategoryCount; ++category) {
-        SCOPED_TRACE(category);
-        std::vector<int> slots;
-        const std::vector<StyleParams> records = TableRecords(category, slots, 9);
+        EXPECT_FALSE(contents.styles.empty());
+        std::vector<StyleParams> records;
+        for (const StyleDefinition& definition : contents.styles) records.push_back(Built(definition, 9));
         std::vector<StyleToWrite> styles;
-        for (size_t i = 0; i < records.size(); ++i) styles.push_back({slots[i], &records[i]});
-        const StyleFileContents contents = ReadStyleText(WriteStyleText(category, {}, styles), "t.toml");
-        for (const Report& problem : contents.problems) ADD_FAILURE() << problem.Line();
-        ExpectSameStyles(contents, category);
+        for (size_t i = 0; i < records.size(); ++i) styles.push_back({contents.styles[i].slot, &records[i]});
+        const StyleFileContents again = ReadStyleText(WriteStyleText(category, {}, styles), "t.toml");
+        for (const Report& problem : again.problems) ADD_FAILURE() << problem.Line();
+        ASSERT_EQ(again.styles.size(), records.size());
+        for (size_t i = 0; i < records.size(); ++i) {
+            SCOPED_TRACE(contents.styles[i].slot);
+            EXPECT_EQ(again.styles[i].slot, contents.styles[i].slot);
+            EXPECT_EQ(again.styles[i].fixedFigure, contents.styles[i].fixedFigure);
+            EXPECT_TRUE(Built(again.styles[i], 9) == records[i]);
+        }
     }
 }
 

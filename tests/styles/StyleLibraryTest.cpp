@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "styles/CStyleCatalogue.h"
 #include "styles/StyleLibrary.h"
+#include "support/ShippedStyles.h"
 #include "support/TemporaryFolder.h"
 
 namespace tonkura {
@@ -12,35 +14,46 @@ namespace {
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-// Installs a library for one test and takes it away after.
-class CInstalled {
-public:
-    explicit CInstalled(std::shared_ptr<const CStyleLibrary> library) { InstallStyleLibrary(std::move(library)); }
-    ~CInstalled() { InstallStyleLibrary(nullptr); }
-};
-
-// With the shipped files installed, the catalogue builds every record as the tables do,
-// figures and the generator's state after included.
-TEST(StyleLibraryTest, CatalogueFromTheFilesEqualsTheTables) {
-    CRandom tableRandom(21);
-    CStyleCatalogue tables;
-    tables.Build(tableRandom);
-    const StyleParams tableRecord = CStyleCatalogue::BuildRecord(2, 7, tableRandom);
-
-    auto library = std::make_shared<CStyleLibrary>();
-    ASSERT_TRUE(library->LoadShipped({"/nonexistent", TONKURA_STYLE_DATA}));
-    EXPECT_TRUE(library->problems().empty());
-    const CInstalled installed(library);
-    CRandom fileRandom(21);
-    CStyleCatalogue files;
-    files.Build(fileRandom);
+// The catalogue's built-in styles come from the shipped files alone: a folder that misses
+// one category's file and holds a broken one loses those two categories, each said once
+// with its name and file, and keeps the other seven whole.
+TEST(StyleLibraryTest, AMissingOrBrokenCategoryFileCostsOnlyItsCategory) {
+    test::CTemporaryFolder folder;
     for (int category = 0; category < kStyleCategoryCount; ++category) {
-        for (int slot = 0; slot < kStyleSlotCount; ++slot) {
-            EXPECT_TRUE(files.Record(category, slot) == tables.Record(category, slot)) << category << " " << slot;
-        }
+        if (category == 2) continue;  // jazz.toml is missing
+        const std::string name(CategoryFileName(category));
+        std::ifstream in(std::string(TONKURA_STYLE_DATA) + "/" + name);
+        std::ostringstream text;
+        text << in.rdbuf();
+        WriteText(folder.File(name), category == 5 ? "category = 5\n[[style]\n" : text.str());
     }
-    EXPECT_TRUE(CStyleCatalogue::BuildRecord(2, 7, fileRandom) == tableRecord);
-    EXPECT_EQ(fileRandom.Next(), tableRandom.Next());
+    auto library = std::make_shared<CStyleLibrary>();
+    ASSERT_TRUE(library->LoadShipped({"/nonexistent", folder.Path()}));
+    ASSERT_EQ(library->problems().size(), 2u);
+    EXPECT_EQ(library->problems()[0].code, style_file_error::kCannotRead);
+    EXPECT_EQ(library->problems()[0].message.rfind(std::string(CategoryName(2)) + "の音楽スタイルを読めませんでした。jazz.toml:", 0), 0u)
+        << library->problems()[0].message;
+    EXPECT_EQ(library->problems()[1].code, style_file_error::kSyntax);
+    EXPECT_NE(library->problems()[1].message.find("ethnic_west.toml:2:"), std::string::npos) << library->problems()[1].message;
+
+    const test::CScopedStyleLibrary installed(library);
+    CRandom random(4);
+    CStyleCatalogue catalogue;
+    catalogue.Build(random);
+    EXPECT_EQ(catalogue.Record(2, 2).description, kUndefinedStyleDescription);
+    EXPECT_EQ(catalogue.Record(5, 3).description, kUndefinedStyleDescription);
+    EXPECT_EQ(catalogue.Record(0, 1).englishName, "Acoustic");
+    EXPECT_EQ(catalogue.Record(8, 1).englishName, "Techno Dance");
+}
+
+// With no folder of shipped files the program still starts, with no built-in style and one
+// problem to say.
+TEST(StyleLibraryTest, NoShippedFolderIsOneProblem) {
+    CStyleLibrary library;
+    EXPECT_FALSE(library.LoadShipped({"/nonexistent"}));
+    ASSERT_EQ(library.problems().size(), 1u);
+    EXPECT_EQ(library.problems()[0].code, style_file_error::kNoShippedStyles);
+    EXPECT_EQ(library.Find(0, 1), nullptr);
 }
 
 // A user's folder: a good file becomes a category of its own, named by the file; a bad
@@ -65,7 +78,7 @@ TEST(StyleLibraryTest, UserStylesLoadAfterTheShippedOnes) {
     ASSERT_EQ(library->userCategories().size(), 1u);
     EXPECT_EQ(library->userCategories()[0].name, "わたしの");
 
-    const CInstalled installed(library);
+    const test::CScopedStyleLibrary installed(library);
     CRandom random(3);
     const StyleParams mine = CStyleCatalogue::BuildSlot(kStyleCategoryCount, 1, random);
     EXPECT_EQ(mine.englishName, "My Shuffle");

@@ -7,6 +7,7 @@
 #include "EngineTestSupport.h"
 #include "engine/EngineErrors.h"
 #include "styles/StyleLibrary.h"
+#include "support/ShippedStyles.h"
 #include "support/TemporaryFolder.h"
 
 namespace tonkura::test {
@@ -28,11 +29,12 @@ TEST(UserStyleArrangement, StyleFromAFolderPlaysItsOwnGrid) {
     ASSERT_TRUE(library->LoadShipped({TONKURA_STYLE_DATA}));
     library->LoadUser(folder.Path());
     ASSERT_TRUE(library->problems().empty());
-    InstallStyleLibrary(library);
-
     CListSink sink;
-    const ReadBack read = ReadArrangement(ArrangeBytes(JobFor(MakeSong({.measures = 4}), kStyleCategoryCount, 2), 5, sink));
-    InstallStyleLibrary(nullptr);
+    ReadBack read;
+    {
+        const CScopedStyleLibrary installed(library);
+        read = ReadArrangement(ArrangeBytes(JobFor(MakeSong({.measures = 4}), kStyleCategoryCount, 2), 5, sink));
+    }
     EXPECT_FALSE(sink.Has(engine_error::kUnknownStyle));
     ASSERT_NE(read.Channel(9), nullptr);
     std::set<int64_t> kicks, snares;
