@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "common/Report.h"
 #include "engine/Arrangement.h"
@@ -45,7 +46,15 @@ ArrangementJob Job(int styleIndex, int measures, bool firstBeatSkip) {
     return job;
 }
 
-// Arguments: style index, measures, first-beat skip. Ten seeds in turn.
+// Page faults of this thread so far: a job that hands its memory back to the system faults
+// it in again the next time.
+long MinorFaults() {
+    rusage usage{};
+    return ::getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_minflt : 0;
+}
+
+// Arguments: style index, measures, first-beat skip. Ten seeds in turn. The C library's
+// allocator runs with its default settings; the CPU time is the figure to watch.
 void BM_Arrange(benchmark::State& state) {
     const ArrangementJob job = Job(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
     const CKnowledgeBase knowledge;
@@ -53,12 +62,15 @@ void BM_Arrange(benchmark::State& state) {
     CScopedReportSink quiet(sink);
     uint32_t seed = 0;
     size_t bytes = 0;
+    const long faultsBefore = MinorFaults();
     for (auto _ : state) {
         Result<Arrangement> arranged = Arrange(job, knowledge, 1 + seed++ % 10, sink);
         bytes = arranged ? arranged.value().fileBytes.size() : 0;
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["fileBytes"] = static_cast<double>(bytes);
+    state.counters["pageFaults"] =
+        benchmark::Counter(static_cast<double>(MinorFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Arrange)
     ->ArgsProduct({{0, 1, 2, 3}, {4, 64, 256}, {0, 1}})

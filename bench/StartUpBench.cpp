@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
 #include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "espeak/CEspeakEngine.h"
 #include "espeak/CMecabReader.h"
 #include "fluidsynth/FluidSynthBackend.h"
+#include "player/CPlayControl.h"
 
 namespace tonkura {
 namespace {
@@ -121,15 +126,93 @@ double ResidentMegabytes() {
 
 constexpr const char* kSoundfonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
 constexpr int kPeriodFrames = 64;
+constexpr double kSampleRate = 44100.0;
 
-// Resident memory once the synth holds its soundfont and the greeting has been said, and the
-// first-note delay: how long the audio period that carries a new instrument's program change
-// and first note takes to render, against the period's own length (64 frames, 1.45 ms).
-// Arguments: the soundfont (0 TimGM6mb, 1 FluidR3) and the sample loading (0 at start, 1 on
-// demand). One iteration each: the figures are of a fresh synth.
+// The audio driver of a machine without a sound card: renders the stream in periods of
+// kPeriodFrames at the pace the sound would play, on a thread of its own.
+class CPacedDriver {
+public:
+    explicit CPacedDriver(CSynthStream& stream)
+        : thread_([&stream](std::stop_token stop) {
+              std::vector<float> left(kPeriodFrames), right(kPeriodFrames);
+              float* out[2] = {left.data(), right.data()};
+              const auto period = std::chrono::nanoseconds(static_cast<int64_t>(1e9 * kPeriodFrames / kSampleRate));
+              Clock::time_point deadline = Clock::now();
+              while (!stop.stop_requested()) {
+                  std::fill(left.begin(), left.end(), 0.0f);
+                  std::fill(right.begin(), right.end(), 0.0f);
+                  stream.Render(Clock::now(), kPeriodFrames, 0, nullptr, 2, out);
+                  deadline += period;
+                  // A driver that fell behind renders at once, as a sound card's would.
+                  if (deadline > Clock::now()) std::this_thread::sleep_until(deadline);
+              }
+          }) {}
+
+private:
+    std::jthread thread_;
+};
+
+// The stream as the program's shared port hands it to a playback: its close only resets.
+class CStreamLease final : public IMidiOut {
+public:
+    CStreamLease(CSynthStream& stream, bool prepare) : stream_(stream), prepare_(prepare) {}
+    [[nodiscard]] bool IsOpen() const override { return stream_.IsOpen(); }
+    bool SendShort(std::span<const uint8_t> bytes, MidiTime when) override { return stream_.SendShort(bytes, when); }
+    bool SendLong(std::span<const uint8_t> bytes, MidiTime when) override { return stream_.SendLong(bytes, when); }
+    bool Reset() override { return stream_.Reset(); }
+    bool PrepareInstruments(std::span<const std::array<uint8_t, 3>> selections, std::stop_token stop) override {
+        return prepare_ ? stream_.PrepareInstruments(selections, std::move(stop)) : !stop.stop_requested();
+    }
+    bool Close() override { return stream_.Reset(); }
+    [[nodiscard]] std::string Name() const override { return stream_.Name(); }
+
+private:
+    CSynthStream& stream_;
+    bool prepare_;
+};
+
+// Sixteen instruments, one a channel (a drum kit on channel 10), each starting a quarter
+// note after the one before and then playing a note every eighth for four measures, at 120
+// beats a minute.
+PlaySong SixteenInstruments() {
+    constexpr uint8_t kPrograms[16] = {24, 40, 56, 73, 33, 48, 19, 11, 4, 8, 65, 71, 52, 89, 61, 26};
+    PlaySong song;
+    song.AddTempo(0, 500000);
+    for (uint8_t channel = 0; channel < 16; ++channel) song.AddShort(0, 0xC0 | channel, kPrograms[channel]);
+    struct Note {
+        uint32_t tick;
+        uint8_t channel;
+    };
+    std::vector<Note> notes;
+    for (uint8_t channel = 0; channel < 16; ++channel) {
+        for (uint32_t tick = 96u * channel; tick < 96u * 16 + 96u * channel; tick += 48) notes.push_back({tick, channel});
+    }
+    std::stable_sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.tick < b.tick; });
+    std::vector<std::pair<uint32_t, std::array<uint8_t, 3>>> events;
+    for (const Note& note : notes) {
+        const uint8_t pitch = note.channel == 9 ? 38 : static_cast<uint8_t>(48 + note.channel);
+        events.push_back({note.tick, {static_cast<uint8_t>(0x90 | note.channel), pitch, 100}});
+        events.push_back({note.tick + 40, {static_cast<uint8_t>(0x80 | note.channel), pitch, 0}});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [tick, bytes] : events) song.AddShort(tick, bytes[0], bytes[1], bytes[2]);
+    return song;
+}
+
+// Resident memory after the greeting, with the guide sounds' instruments in, and while a
+// song of sixteen instruments plays, through the embedded synth with its soundfont really
+// loaded and pulled by a paced driver thread (this machine may have no sound card). And the
+// worst first-note delay over that song: how late the first note of each new instrument
+// reached the audio stream (see CSynthStream::TakeNoteLateness), against one period (64
+// frames, 1.45 ms). Arguments: the soundfont (0 TimGM6mb, 1 FluidR3) and the samples
+// (0 all read at start; 1 on demand, the playback not waiting for them; 2 on demand, the
+// clock starting once the song's instruments are in, as the program plays). One iteration
+// each: the figures are of a fresh synth. Run one configuration a process for resident
+// memory that no earlier one inflates.
 void BM_StartUpMemoryAndFirstNote(benchmark::State& state) {
     const std::string soundfont = kSoundfonts[state.range(0)];
     const SampleLoading loading = state.range(1) == 0 ? SampleLoading::AtStart : SampleLoading::OnDemand;
+    const bool prepare = state.range(1) == 2;
     if (!std::filesystem::exists(soundfont)) {
         state.SkipWithError("soundfont not installed");
         return;
@@ -138,12 +221,13 @@ void BM_StartUpMemoryAndFirstNote(benchmark::State& state) {
         (std::filesystem::temp_directory_path() / ("tonkura-memory-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(folder);
     for (auto _ : state) {
-        const double before = ResidentMegabytes();
-        auto synth = CSynthStream::Create(soundfont, 44100.0, loading);
+        state.counters["rss_before_mb"] = ResidentMegabytes();
+        auto synth = CSynthStream::Create(soundfont, kSampleRate, loading);
         if (!synth) {
             state.SkipWithError("the synth did not start");
             break;
         }
+        CPacedDriver driver(*synth);
         auto engine = CEspeakEngine::Create(std::make_unique<CNullAudioOut>(), CMecabReader::Create());
         if (!engine) {
             state.SkipWithError("no speech engine");
@@ -157,34 +241,51 @@ void BM_StartUpMemoryAndFirstNote(benchmark::State& state) {
         CGuideDlg guide(GuideDlgSetup{window, speechOutput, sounds, folder, folder, {}});
         guide.Initialize();
         (void)voice->WaitUntilDone(std::chrono::seconds(10));
+        // The guide sounds' instruments, as the program sends them once the synth is ready.
+        const auto& attributes = guide.Song().attributes();
+        const std::array<uint8_t, 3> guideInstruments[] = {
+            {0xC1, static_cast<uint8_t>(attributes.songInstrument & 0x7F), 0},
+            {0xC3, static_cast<uint8_t>(attributes.accompanimentInstrument & 0x7F), 0}};
+        for (const auto& bytes : guideInstruments) (void)synth->SendShort(std::span(bytes).first(2), MidiTime{});
+        (void)synth->PrepareInstruments(guideInstruments, {});
         state.counters["rss_after_greeting_mb"] = ResidentMegabytes();
-        state.counters["rss_before_mb"] = before;
 
-        std::vector<float> left(kPeriodFrames), right(kPeriodFrames);
-        float* out[2] = {left.data(), right.data()};
-        double worst = 0;
-        for (const uint8_t program : {24, 40, 56, 73, 0}) {
-            const uint8_t change[2] = {0xC1, program};
-            const uint8_t noteOn[3] = {0x91, 60, 100};
-            (void)synth->SendShort(change, MidiTime{});
-            (void)synth->SendShort(noteOn, MidiTime{});
-            const Clock::time_point start = Clock::now();
-            synth->Render(MidiTime::clock::now(), kPeriodFrames, 0, nullptr, 2, out);
-            worst = std::max(worst, Milliseconds(Clock::now() - start));
-            const uint8_t noteOff[3] = {0x81, 60, 0};
-            (void)synth->SendShort(noteOff, MidiTime{});
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        CPlayControl player([&synth, prepare] {
+            return std::make_unique<CMidiOut>(std::make_unique<CStreamLease>(*synth, prepare));
+        });
+        (void)synth->TakeNoteLateness();
+        const Clock::time_point asked = Clock::now();
+        (void)player.Play(SixteenInstruments(), 0,
+                          [&] {
+                              std::lock_guard lock(mutex);
+                              done = true;
+                              ended.notify_all();
+                          },
+                          {}, StartMode::kFromSongStart);
+        state.counters["play_returned_ms"] = Milliseconds(Clock::now() - asked);
+        double playing = 0;
+        {
+            std::unique_lock lock(mutex);
+            while (!ended.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; })) {
+                playing = std::max(playing, ResidentMegabytes());
+            }
         }
-        state.counters["first_note_worst_ms"] = worst;
-        state.counters["period_ms"] = 1000.0 * kPeriodFrames / 44100.0;
-        state.counters["rss_after_instruments_mb"] = ResidentMegabytes();
+        const CSynthStream::NoteLateness lateness = synth->TakeNoteLateness();
+        state.counters["rss_playing_mb"] = playing;
+        state.counters["first_note_worst_ms"] = std::chrono::duration<double, std::milli>(lateness.firstNote).count();
+        state.counters["note_worst_ms"] = std::chrono::duration<double, std::milli>(lateness.anyNote).count();
+        state.counters["period_ms"] = 1000.0 * kPeriodFrames / kSampleRate;
         guide.Shutdown();
     }
     std::error_code error;
     std::filesystem::remove_all(folder, error);
 }
 BENCHMARK(BM_StartUpMemoryAndFirstNote)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"soundfont", "on_demand"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"soundfont", "samples"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

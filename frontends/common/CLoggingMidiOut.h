@@ -26,6 +26,9 @@ public:
         return port_->SendLong(bytes, when);
     }
     bool Reset() override { return port_->Reset(); }
+    bool PrepareInstruments(std::span<const std::array<uint8_t, 3>> selections, std::stop_token stop) override {
+        return port_->PrepareInstruments(selections, std::move(stop));
+    }
     bool Close() override { return port_->Close(); }
     [[nodiscard]] std::string Name() const override { return port_->Name(); }
 

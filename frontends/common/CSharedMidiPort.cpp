@@ -16,6 +16,9 @@ public:
         return !closed_ && port_->SendLong(bytes, when);
     }
     bool Reset() override { return closed_ || port_->Reset(); }
+    bool PrepareInstruments(std::span<const std::array<uint8_t, 3>> selections, std::stop_token stop) override {
+        return !closed_ && port_->PrepareInstruments(selections, std::move(stop));
+    }
     bool Close() override {
         if (closed_.exchange(true)) return true;
         return port_->Reset();

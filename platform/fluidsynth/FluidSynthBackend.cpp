@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <deque>
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "common/Files.h"
 #include "player/CFrameClock.h"
@@ -31,6 +34,8 @@ struct SynthParts {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_audio_driver_t* driver = nullptr;
+    int soundfontId = FLUID_FAILED;
+    SampleLoading loading = kDefaultSampleLoading;
 
     SynthParts() = default;
     SynthParts(const SynthParts&) = delete;
@@ -42,8 +47,9 @@ struct SynthParts {
     }
 
     // The synth without its soundfont: quick, so the audio device can be tried first.
-    bool Create(double sampleRate, SampleLoading loading = kDefaultSampleLoading) {
+    bool Create(double sampleRate, SampleLoading sampleLoading = kDefaultSampleLoading) {
         QuietLibrary();
+        loading = sampleLoading;
         settings = new_fluid_settings();
         if (settings == nullptr) return false;
         fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
@@ -52,11 +58,218 @@ struct SynthParts {
         return synth != nullptr;
     }
     bool Load(const std::string& soundfont) {
-        return FileExists(soundfont) && fluid_synth_sfload(synth, soundfont.c_str(), 1) != FLUID_FAILED;
+        if (!FileExists(soundfont)) return false;
+        soundfontId = fluid_synth_sfload(synth, soundfont.c_str(), 1);
+        return soundfontId != FLUID_FAILED;
     }
-    bool Start(const std::string& soundfont, double sampleRate, SampleLoading loading = kDefaultSampleLoading) {
-        return FileExists(soundfont) && Create(sampleRate, loading) && Load(soundfont);
+    bool Start(const std::string& soundfont, double sampleRate, SampleLoading sampleLoading = kDefaultSampleLoading) {
+        return FileExists(soundfont) && Create(sampleRate, sampleLoading) && Load(soundfont);
     }
+};
+
+namespace {
+
+constexpr int kDrumChannel = 9;
+constexpr int kDrumBank = 128;
+
+// A GM System On, or a GS reset: the synth returns every channel to its power-on state.
+bool IsResetMessage(std::span<const uint8_t> bytes) {
+    constexpr uint8_t kGmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01};
+    constexpr uint8_t kGsReset[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00};
+    const auto startsWith = [&](std::span<const uint8_t> prefix) {
+        return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+    };
+    return startsWith(kGmOn) || startsWith(kGsReset);
+}
+
+}  // namespace
+
+// Reads instruments' samples on a thread of its own and keeps them in memory (pinned, so
+// that a channel leaving an instrument or a reset does not let them go), up to
+// kKeptInstruments besides the piano and the standard drum kit that every reset selects;
+// the instruments wanted longest ago are let go first, never those of the song prepared.
+// Senders tell it what they send; the synth is touched only under samplesMutex.
+class CInstrumentLoader {
+public:
+    static constexpr size_t kKeptInstruments = 24;
+
+    CInstrumentLoader(fluid_synth_t* synth, int soundfontId, std::mutex& samplesMutex)
+        : synth_(synth), soundfontId_(soundfontId), samplesMutex_(samplesMutex) {
+        {
+            std::lock_guard samples(samplesMutex_);
+            for (const Choice& always : {Choice{0, 0}, Choice{kDrumBank, 0}}) {
+                (void)fluid_synth_pin_preset(synth_, soundfontId_, always.bank, always.program);
+            }
+        }
+        thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+    }
+    ~CInstrumentLoader() { Stop(); }
+    CInstrumentLoader(const CInstrumentLoader&) = delete;
+    CInstrumentLoader& operator=(const CInstrumentLoader&) = delete;
+
+    // Ends the thread once the instrument it reads is in; waiting preparations give up.
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        thread_.request_stop();
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    // A channel message on its way to the synth: bank selects are followed, and the
+    // instrument of a program change is queued unless it is in memory.
+    void Follow(std::span<const uint8_t> bytes) {
+        if (bytes.size() < 2) return;
+        const int kind = bytes[0] & 0xF0;
+        const int channel = bytes[0] & 0x0F;
+        if (kind == 0xB0 && bytes[1] == 0 && bytes.size() > 2) {
+            std::lock_guard lock(mutex_);
+            banks_[static_cast<size_t>(channel)] = bytes[2];
+        } else if (kind == 0xC0) {
+            std::lock_guard lock(mutex_);
+            Want(ChoiceOf(banks_, channel, bytes[1]));
+        }
+    }
+    void ResetChannels() {
+        std::lock_guard lock(mutex_);
+        banks_.fill(0);
+    }
+
+    // Queues the instruments the selections choose after a reset, keeps them from being let
+    // go until the next preparation, and waits until all are in memory.
+    bool Prepare(std::span<const std::array<uint8_t, 3>> selections, const std::stop_token& stop) {
+        std::array<uint8_t, 16> banks{};
+        std::vector<Choice> wanted;
+        for (const auto& bytes : selections) {
+            const int kind = bytes[0] & 0xF0;
+            const int channel = bytes[0] & 0x0F;
+            if (kind == 0xB0 && bytes[1] == 0) banks[static_cast<size_t>(channel)] = bytes[2];
+            if (kind == 0xC0) wanted.push_back(ChoiceOf(banks, channel, bytes[1]));
+        }
+        std::unique_lock lock(mutex_);
+        prepared_ = wanted;
+        for (const Choice& choice : wanted) Want(choice);
+        changed_.wait(lock, stop, [&] {
+            return stopping_ || std::all_of(wanted.begin(), wanted.end(), [&](const Choice& c) { return Ready(c); });
+        });
+        return !stopping_ && !stop.stop_requested();
+    }
+
+    // The driver's thread: true while an instrument is queued or being read.
+    [[nodiscard]] bool Busy() const { return pending_.load(std::memory_order_acquire) > 0; }
+
+private:
+    struct Choice {
+        int bank = 0;
+        int program = 0;
+        bool operator==(const Choice&) const = default;
+    };
+    // An instrument as asked for, and the preset the synth plays for it.
+    struct Kept {
+        Choice asked;
+        Choice preset;
+    };
+
+    // What a program change asks for, as the synth reads bank selects ("gs": the
+    // controller 0 value is the bank; the drum channel plays the drum bank).
+    static Choice ChoiceOf(const std::array<uint8_t, 16>& banks, int channel, int program) {
+        if (channel == kDrumChannel) return {kDrumBank, program};
+        return {banks[static_cast<size_t>(channel)], program};
+    }
+
+    // The preset the synth selects for what was asked, with its fallbacks: the drum bank's
+    // first kit, else the program in bank 0, else bank 0's first program.
+    [[nodiscard]] Choice Resolve(Choice asked) const {
+        fluid_sfont_t* font = fluid_synth_get_sfont_by_id(synth_, soundfontId_);
+        const auto has = [&](Choice c) {
+            return font != nullptr && fluid_sfont_get_preset(font, c.bank, c.program) != nullptr;
+        };
+        if (has(asked)) return asked;
+        if (asked.bank == kDrumBank) return {kDrumBank, 0};
+        if (has({0, asked.program})) return {0, asked.program};
+        return {0, 0};
+    }
+
+    [[nodiscard]] bool Ready(Choice asked) const {
+        return std::any_of(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.asked == asked; });
+    }
+
+    // Under mutex_.
+    void Want(Choice asked) {
+        const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.asked == asked; });
+        if (found != kept_.end()) {
+            std::rotate(found, found + 1, kept_.end());  // wanted again: let go last
+            return;
+        }
+        if (std::find(queued_.begin(), queued_.end(), asked) != queued_.end()) return;
+        queued_.push_back(asked);
+        pending_.fetch_add(1, std::memory_order_acq_rel);
+        changed_.notify_all();
+    }
+
+    // Under mutex_: the presets to let go, oldest first, until kKeptInstruments remain.
+    std::vector<Choice> Release() {
+        std::vector<Choice> presets;
+        for (const Kept& k : kept_) {
+            if (std::find(presets.begin(), presets.end(), k.preset) == presets.end()) presets.push_back(k.preset);
+        }
+        std::vector<Choice> released;
+        for (const Choice& preset : presets) {
+            if (presets.size() - released.size() <= kKeptInstruments) break;
+            const bool prepared = std::any_of(kept_.begin(), kept_.end(), [&](const Kept& k) {
+                return k.preset == preset && std::find(prepared_.begin(), prepared_.end(), k.asked) != prepared_.end();
+            });
+            if (prepared || preset == Choice{0, 0} || preset == Choice{kDrumBank, 0}) continue;
+            released.push_back(preset);
+            std::erase_if(kept_, [&](const Kept& k) { return k.preset == preset; });
+        }
+        return released;
+    }
+
+    void Run(const std::stop_token& stop) {
+        for (;;) {
+            Choice asked;
+            {
+                std::unique_lock lock(mutex_);
+                if (!changed_.wait(lock, stop, [&] { return !queued_.empty(); })) return;
+                asked = queued_.front();
+            }
+            Choice preset;
+            {
+                std::lock_guard samples(samplesMutex_);
+                preset = Resolve(asked);
+                (void)fluid_synth_pin_preset(synth_, soundfontId_, preset.bank, preset.program);
+            }
+            std::vector<Choice> released;
+            {
+                std::lock_guard lock(mutex_);
+                queued_.pop_front();
+                kept_.push_back({asked, preset});
+                released = Release();
+            }
+            pending_.fetch_sub(1, std::memory_order_acq_rel);
+            changed_.notify_all();
+            if (!released.empty()) {
+                std::lock_guard samples(samplesMutex_);
+                for (const Choice& c : released) (void)fluid_synth_unpin_preset(synth_, soundfontId_, c.bank, c.program);
+            }
+        }
+    }
+
+    fluid_synth_t* synth_;
+    int soundfontId_;
+    std::mutex& samplesMutex_;
+    std::mutex mutex_;
+    std::condition_variable_any changed_;
+    std::array<uint8_t, 16> banks_{};  // the live channels' banks
+    std::deque<Choice> queued_;
+    std::vector<Kept> kept_;           // wanted longest ago first
+    std::vector<Choice> prepared_;     // the instruments of the song prepared last
+    std::atomic<int> pending_{0};
+    bool stopping_ = false;
+    std::jthread thread_;
 };
 
 namespace {
@@ -146,6 +359,7 @@ CSynthStream::CSynthStream(std::unique_ptr<SynthParts> parts)
     : parts_(std::move(parts)), driverParts_(parts_.get()), queue_(std::make_unique<CTimedMessageQueue>()) {
     double rate = 44100;
     fluid_settings_getnum(parts_->settings, "synth.sample-rate", &rate);
+    sampleRate_ = rate;
     clock_.emplace(static_cast<uint32_t>(rate));
 }
 
@@ -156,8 +370,16 @@ std::unique_ptr<CSynthStream> CSynthStream::Create(const std::string& soundfont,
     auto parts = std::make_unique<SynthParts>();
     if (!parts->Start(soundfont, sampleRate, loading)) return nullptr;
     auto stream = std::unique_ptr<CSynthStream>(new CSynthStream(std::move(parts)));
+    stream->StartLoader();
     stream->loaded_ = true;
     return stream;
+}
+
+void CSynthStream::StartLoader() {
+    std::lock_guard lock(mutex_);
+    if (parts_ == nullptr || parts_->loading != SampleLoading::OnDemand) return;
+    loader_ = std::make_shared<CInstrumentLoader>(parts_->synth, parts_->soundfontId, samplesMutex_);
+    driverLoader_.store(loader_.get(), std::memory_order_release);
 }
 
 int CSynthStream::RenderCallback(void* data, int length, int effectCount, float* effects[], int outCount,
@@ -183,43 +405,64 @@ bool CSynthStream::IsOpen() const {
 
 bool CSynthStream::SendShort(std::span<const uint8_t> bytes, MidiTime when) {
     if (bytes.empty() || bytes.size() > 3) return false;
-    if (direct_) {
-        std::lock_guard lock(mutex_);
-        return parts_ != nullptr && Apply(parts_->synth, bytes);
-    }
-    return IsOpen() && queue_->SendShort(bytes, when);
+    std::lock_guard lock(mutex_);
+    if (parts_ == nullptr) return false;
+    // Before the message is queued: the driver's thread then holds it until its instrument is in.
+    if (loader_) loader_->Follow(bytes);
+    if (direct_) return Apply(parts_->synth, bytes);
+    return queue_->SendShort(bytes, when);
 }
 
 bool CSynthStream::SendLong(std::span<const uint8_t> bytes, MidiTime when) {
     if (bytes.size() < 2 || bytes.front() != 0xF0) return false;
-    if (direct_) {
-        std::lock_guard lock(mutex_);
-        return parts_ != nullptr && ApplySysex(parts_->synth, bytes);
-    }
-    return IsOpen() && queue_->SendLong(bytes, when);
+    std::lock_guard lock(mutex_);
+    if (parts_ == nullptr) return false;
+    if (loader_ && IsResetMessage(bytes)) loader_->ResetChannels();
+    if (direct_) return ApplySysex(parts_->synth, bytes);
+    return queue_->SendLong(bytes, when);
 }
 
 bool CSynthStream::Reset() {
-    if (direct_) {
-        std::lock_guard lock(mutex_);
-        return parts_ == nullptr || fluid_synth_system_reset(parts_->synth) == FLUID_OK;
-    }
+    std::lock_guard lock(mutex_);
+    if (parts_ == nullptr) return true;
+    if (loader_) loader_->ResetChannels();
+    if (direct_) return fluid_synth_system_reset(parts_->synth) == FLUID_OK;
     // The driver's thread drops what waits and resets the synth, in the order sent.
-    return !IsOpen() || queue_->Clear();
+    return queue_->Clear();
+}
+
+bool CSynthStream::PrepareInstruments(std::span<const std::array<uint8_t, 3>> selections, std::stop_token stop) {
+    std::shared_ptr<CInstrumentLoader> loader;
+    {
+        std::lock_guard lock(mutex_);
+        if (parts_ == nullptr) return false;
+        loader = loader_;
+    }
+    if (!loader) return !stop.stop_requested();
+    return loader->Prepare(selections, stop);
 }
 
 bool CSynthStream::Close() {
     std::unique_ptr<SynthParts> parts;
+    std::shared_ptr<CInstrumentLoader> loader;
     {
         std::lock_guard lock(mutex_);
         parts = std::move(parts_);
+        loader = std::move(loader_);
     }
-    // The driver goes first: its thread renders with the synth until then.
+    // The driver goes first: its thread renders with the synth until then; then the
+    // loader, which reads into the synth.
     if (parts != nullptr && parts->driver != nullptr) {
         delete_fluid_audio_driver(parts->driver);
         parts->driver = nullptr;
     }
+    driverLoader_.store(nullptr, std::memory_order_release);
+    if (loader) loader->Stop();
     return true;
+}
+
+CSynthStream::NoteLateness CSynthStream::TakeNoteLateness() {
+    return {std::chrono::nanoseconds(worstFirstNoteNs_.exchange(0)), std::chrono::nanoseconds(worstNoteNs_.exchange(0))};
 }
 
 namespace {
@@ -245,19 +488,64 @@ void RenderFrames(fluid_synth_t* synth, uint32_t from, uint32_t count, int effec
 
 }  // namespace
 
+void CSynthStream::NoteApplied(std::span<const uint8_t> bytes, MidiTime when,
+                               std::optional<std::chrono::nanoseconds>& firstNote,
+                               std::optional<std::chrono::nanoseconds>& anyNote) {
+    if (bytes.size() < 2) return;
+    const int kind = bytes[0] & 0xF0;
+    const auto channel = static_cast<size_t>(bytes[0] & 0x0F);
+    if (kind == 0xC0) awaitingFirstNote_[channel] = true;
+    if (kind != 0x90 || bytes.size() < 3 || bytes[2] == 0 || when == MidiTime{}) return;
+    // Applied in time, a note sounds at its own frame; one held back starts this period.
+    const auto late = std::max(std::chrono::nanoseconds(0),
+                               std::chrono::duration_cast<std::chrono::nanoseconds>(clock_->PeriodMoment() - when));
+    anyNote = std::max(anyNote.value_or(late), late);
+    if (awaitingFirstNote_[channel]) {
+        firstNote = std::max(firstNote.value_or(late), late);
+        awaitingFirstNote_[channel] = false;
+    }
+}
+
+namespace {
+
+void KeepWorst(std::atomic<int64_t>& worst, std::chrono::nanoseconds value) {
+    int64_t seen = worst.load(std::memory_order_relaxed);
+    while (value.count() > seen && !worst.compare_exchange_weak(seen, value.count(), std::memory_order_relaxed)) {
+    }
+}
+
+bool IsProgramChange(const CTimedMessageQueue::Message& message) {
+    return message.sysexSlot == CTimedMessageQueue::kNoSlot && (message.bytes[0] & 0xF0) == 0xC0;
+}
+
+}  // namespace
+
 int CSynthStream::Render(MidiTime now, int length, int effectCount, float* effects[], int outCount, float* out[]) {
     if (length <= 0 || outCount <= 0 || outCount > kMaxBuffers || effectCount > kMaxBuffers) return FLUID_OK;
     // Silence while the soundfont loads: the synth is not touched from here until then.
     if (!loaded_.load(std::memory_order_acquire)) return FLUID_OK;
     const auto frames = static_cast<uint32_t>(length);
     fluid_synth_t* synth = driverParts_->synth;
+    const CInstrumentLoader* loader = driverLoader_.load(std::memory_order_acquire);
     clock_->BeginPeriod(now, frames);
+    // Silence while the loader reads samples into the synth: waiting would stall the
+    // period; what is due now sounds in the next one.
+    std::unique_lock samples(samplesMutex_, std::try_to_lock);
+    if (!samples.owns_lock()) {
+        clock_->EndPeriod();
+        return FLUID_OK;
+    }
     if (queue_->TakeSent()) fluid_synth_system_reset(synth);
+    std::optional<std::chrono::nanoseconds> firstNote;
+    std::optional<std::chrono::nanoseconds> anyNote;
     uint32_t done = 0;
     while (queue_->HasPending()) {
         const CTimedMessageQueue::Message& message = queue_->Front();
         const uint32_t frame = clock_->FrameInPeriod(message.when);
         if (frame >= frames) break;
+        // Applied now, a program change for an instrument not yet in would read its
+        // samples here: it and all after it wait for the loader.
+        if (loader != nullptr && IsProgramChange(message) && loader->Busy()) break;
         const uint32_t at = std::max<uint32_t>(done, frame > kHalfBlock ? frame - kHalfBlock : 0);
         RenderFrames(synth, done, at - done, effectCount, effects, outCount, out);
         done = at;
@@ -266,11 +554,19 @@ int CSynthStream::Render(MidiTime now, int length, int effectCount, float* effec
             (void)ApplySysex(synth, bytes);  // the synth ignores what it does not know
         } else {
             (void)Apply(synth, bytes);
+            NoteApplied(bytes, message.when, firstNote, anyNote);
         }
         queue_->PopFront();
     }
     RenderFrames(synth, done, frames - done, effectCount, effects, outCount, out);
     clock_->EndPeriod();
+    if (anyNote) {
+        // A period rendered slower than it plays is heard late by the difference.
+        const auto period = std::chrono::nanoseconds(static_cast<int64_t>(1e9 * frames / sampleRate_));
+        const auto overrun = std::max(std::chrono::nanoseconds(0), MidiTime::clock::now() - now - period);
+        KeepWorst(worstNoteNs_, *anyNote + overrun);
+        if (firstNote) KeepWorst(worstFirstNoteNs_, *firstNote + overrun);
+    }
     return FLUID_OK;
 }
 
@@ -296,6 +592,7 @@ std::unique_ptr<IMidiOut> CFluidSynthProvider::Open(const std::string& name) {
 
 bool CSynthStream::LoadSoundfont(const std::string& soundfont) {
     if (!parts_->Load(soundfont)) return false;
+    StartLoader();
     loaded_.store(true, std::memory_order_release);
     return true;
 }
@@ -326,7 +623,9 @@ RenderedAudio RenderWith(fluid_synth_t* synth, const PlaySong& song, uint32_t sa
 Result<RenderedAudio> RenderOffline(const PlaySong& song, const std::string& soundfont, uint32_t sampleRate,
                                     double tailSeconds) {
     SynthParts parts;
-    if (!parts.Start(soundfont, sampleRate)) return ReportAndFail(MidiDeviceReport(kMdctOpenFailed));
+    if (!parts.Start(soundfont, sampleRate, SampleLoading::AtStart)) {
+        return ReportAndFail(MidiDeviceReport(kMdctOpenFailed));
+    }
     return RenderWith(parts.synth, song, sampleRate, tailSeconds);
 }
 
@@ -337,7 +636,7 @@ COfflineSynth::~COfflineSynth() = default;
 
 std::unique_ptr<COfflineSynth> COfflineSynth::Create(const std::string& soundfont, uint32_t sampleRate) {
     auto parts = std::make_unique<SynthParts>();
-    if (!parts->Start(soundfont, sampleRate)) return nullptr;
+    if (!parts->Start(soundfont, sampleRate, SampleLoading::AtStart)) return nullptr;
     return std::unique_ptr<COfflineSynth>(new COfflineSynth(std::move(parts), sampleRate));
 }
 

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <memory>
 #include <optional>
+#include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -22,13 +25,13 @@ inline constexpr const char* kDefaultSoundfont = "/usr/share/sounds/sf2/default-
 inline constexpr const char* kSynthOutputName = "FluidSynth";
 
 // When the synth reads the soundfont's samples: all at start, or an instrument's samples when
-// a channel first selects it (resident memory with the 148 MB General MIDI soundfont drops
-// from about 190 MB to about 60 MB). On demand, the selection reads the samples while holding
-// the synth, so the first note of a new instrument comes 40 to 200 ms late with that
-// soundfont (the start-up benchmark measures it): far more than one audio period, so samples
-// are read at start.
+// it is first wanted (resident memory with the 148 MB General MIDI soundfont drops from about
+// 190 MB to about 50 MB before any instrument is wanted). Read when a channel selects it, a
+// new instrument's first note would come 40 to 200 ms late with that soundfont, so the
+// stream reads them beforehand on a worker of its own (see CSynthStream). Offline rendering
+// reads all at start.
 enum class SampleLoading { AtStart, OnDemand };
-inline constexpr SampleLoading kDefaultSampleLoading = SampleLoading::AtStart;
+inline constexpr SampleLoading kDefaultSampleLoading = SampleLoading::OnDemand;
 
 // The embedded synth as the default MIDI output, sounding through its own audio driver.
 // Listed while its soundfont is there; each Open tries the audio device again (a device
@@ -47,6 +50,7 @@ private:
 };
 
 struct SynthParts;
+class CInstrumentLoader;
 
 // The embedded synth as a stream of periods pulled by the audio driver. Each message is
 // applied at the frame that stands for its time (see CFrameClock), so the driver's period
@@ -54,6 +58,12 @@ struct SynthParts;
 // Messages reach the driver's thread through a lock-free queue, so that thread neither
 // waits for a sender nor allocates. A driver that cannot call back gets the synth itself:
 // messages then sound at its next period.
+//
+// With samples read on demand, a worker of the stream reads an instrument's samples when a
+// program change for it is sent (or PrepareInstruments asks for it) and keeps the last
+// instruments wanted in memory, resets or not. Program changes wait in the queue until
+// the worker is done, and the driver's thread renders silence rather than wait while it
+// reads: no period stalls on the disk.
 class CSynthStream final : public IMidiOut {
 public:
     // Nothing when the soundfont cannot be loaded. No sound until StartDriver.
@@ -76,21 +86,43 @@ public:
     bool SendShort(std::span<const uint8_t> bytes, MidiTime when) override;
     bool SendLong(std::span<const uint8_t> bytes, MidiTime when) override;
     bool Reset() override;
+    bool PrepareInstruments(std::span<const std::array<uint8_t, 3>> selections, std::stop_token stop) override;
     bool Close() override;
     [[nodiscard]] std::string Name() const override { return kSynthOutputName; }
+
+    // How late notes reached the stream since the last call: a note is late by how long
+    // after its time the frame where it starts stands for, plus how long the rendering of
+    // its period ran past the period's own length. The worst of the first notes after each
+    // program change, and of all notes with a time.
+    struct NoteLateness {
+        std::chrono::nanoseconds firstNote{0};
+        std::chrono::nanoseconds anyNote{0};
+    };
+    [[nodiscard]] NoteLateness TakeNoteLateness();
 
 private:
     friend class CFluidSynthProvider;
     explicit CSynthStream(std::unique_ptr<SynthParts> parts);
     static int RenderCallback(void* data, int length, int effectCount, float* effects[], int outCount, float* out[]);
+    void StartLoader();
+    void NoteApplied(std::span<const uint8_t> bytes, MidiTime when, std::optional<std::chrono::nanoseconds>& firstNote,
+                     std::optional<std::chrono::nanoseconds>& anyNote);
 
-    mutable std::mutex mutex_;  // parts_ and the synth in direct mode; never the driver's thread
+    mutable std::mutex mutex_;  // parts_, loader_ and the synth in direct mode; never the driver's thread
     std::unique_ptr<SynthParts> parts_;
     SynthParts* driverParts_ = nullptr;  // for the driver's thread: they outlive the driver
     std::atomic<bool> direct_{false};
     std::atomic<bool> loaded_{false};
     std::optional<CFrameClock> clock_;  // the driver's thread only
+    double sampleRate_ = 44100;
     std::unique_ptr<CTimedMessageQueue> queue_;
+    // Held while samples are read or let go; the driver's thread only tries it.
+    std::mutex samplesMutex_;
+    std::shared_ptr<CInstrumentLoader> loader_;
+    std::atomic<CInstrumentLoader*> driverLoader_{nullptr};  // for the driver's thread
+    std::array<bool, 16> awaitingFirstNote_{};              // the driver's thread only
+    std::atomic<int64_t> worstFirstNoteNs_{0};
+    std::atomic<int64_t> worstNoteNs_{0};
 };
 
 // Interleaved stereo 16-bit PCM of a whole song, every event applied at its exact sample.

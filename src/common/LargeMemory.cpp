@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "common/JobMemory.h"
+
 namespace tonkura {
 namespace {
 
@@ -11,7 +13,9 @@ constexpr size_t kLargeBlock = size_t{4} << 20;
 
 }  // namespace
 
+// Inside a job (CJobMemoryScope) every block comes from the job's arena.
 void* AllocateLarge(size_t bytes) {
+    if (CJobArena* arena = CurrentJobArena()) return arena->Allocate(bytes, alignof(std::max_align_t));
     if (bytes < kLargeBlock) {
         void* block = std::malloc(bytes == 0 ? 1 : bytes);
         if (block == nullptr) throw std::bad_alloc();
@@ -27,6 +31,7 @@ void* AllocateLarge(size_t bytes) {
 
 void FreeLarge(void* block, size_t bytes) noexcept {
     if (block == nullptr) return;
+    if (CJobArena* arena = CurrentJobArena(); arena != nullptr && arena->Release(block, bytes)) return;
     if (bytes < kLargeBlock) {
         std::free(block);
         return;

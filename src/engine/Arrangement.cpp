@@ -6,6 +6,7 @@
 #include "chords/ChordTables.h"
 #include "common/Files.h"
 #include "common/GeneralErrors.h"
+#include "common/JobMemory.h"
 #include "engine/EngineState.h"
 #include "engine/Melody.h"
 #include "engine/ScoreList.h"
@@ -317,6 +318,8 @@ private:
 
 Result<Arrangement> Arrange(const ArrangementJob& job, const CKnowledgeBase& knowledge, uint32_t seed,
                             IReportSink& sink, const ArrangementHooks& hooks, std::stop_token stop) {
+    // First made, last gone: the job's tables live in memory the next job reuses.
+    const CJobMemoryScope memory;
     const auto cancelled = [] { return Result<Arrangement>(Status::Failed(EngineReport(engine_error::kCancelled))); };
     // Once stopped, no one waits for this arrangement: no more reports, no more pauses.
     CStoppableSink quiet(sink, stop);

@@ -33,6 +33,8 @@ public:
     // How long after its moment a frame is rendered, at most, over the last half second.
     [[nodiscard]] std::chrono::nanoseconds Latency() const { return latency_; }
     [[nodiscard]] uint64_t PeriodStart() const { return periodStart_; }
+    // The moment the current period's first frame stands for.
+    [[nodiscard]] MidiTime PeriodMoment() const { return periodMoment_; }
 
 private:
     [[nodiscard]] std::chrono::nanoseconds TimeOfFrames(uint64_t frames) const;

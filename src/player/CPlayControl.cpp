@@ -36,7 +36,10 @@ Status CPlayControl::Play(PlaySong song, uint32_t startOffset, EndCallback endCa
     // is only met by a thread that hangs in its output.
     {
         std::lock_guard lock(mutex_);
-        if (!threadDone_) stopRequest_ = true;
+        if (!threadDone_) {
+            stopRequest_ = true;
+            instrumentsStop_.request_stop();
+        }
     }
     changed_.notify_all();
     if (!WaitThreadDone(stopLimit_)) {
@@ -55,6 +58,7 @@ Status CPlayControl::Play(PlaySong song, uint32_t startOffset, EndCallback endCa
         threadDone_ = false;
         started_ = false;
         stopRequest_ = false;
+        instrumentsStop_ = std::stop_source();
     }
     thread_ = std::thread([this] { Run(); });
 
@@ -76,13 +80,28 @@ void CPlayControl::Run() {
         return;
     }
 
-    CPlayerCore core(*out, eventCallback_);
-    core.Start(*song_, startOffset_, PlayClock::now(), mode_);
+    std::stop_token instrumentsStop;
     {
         std::lock_guard lock(mutex_);
         started_ = true;
+        instrumentsStop = instrumentsStop_.get_token();
     }
     changed_.notify_all();
+
+    // The clock starts once the output can sound every instrument the song selects, so no
+    // first note waits for its samples; the wait is here, never on the caller's thread.
+    if (!out->Port().PrepareInstruments(InstrumentSelections(*song_), instrumentsStop)) {
+        out->Close();
+        out.reset();
+        {
+            std::lock_guard lock(mutex_);
+            threadDone_ = true;
+        }
+        changed_.notify_all();
+        return;
+    }
+    CPlayerCore core(*out, eventCallback_);
+    core.Start(*song_, startOffset_, PlayClock::now(), mode_);
 
     // Sleeping wakes up a little late, more so on a busy machine and at ordinary priority:
     // sleep until shortly before the deadline, then yield until it has come.
@@ -121,6 +140,7 @@ void CPlayControl::Stop() {
     {
         std::lock_guard lock(mutex_);
         stopRequest_ = true;
+        instrumentsStop_.request_stop();
     }
     changed_.notify_all();
     // The thread ends within a period; one hanging in its output is left to the next Play

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 #include "common/Status.h"
@@ -29,8 +30,9 @@ public:
     CPlayControl(const CPlayControl&) = delete;
     CPlayControl& operator=(const CPlayControl&) = delete;
 
-    // Starts playing the song and returns once it plays (or has already ended because no
-    // output could be opened; the end callback then runs at once). A playback still
+    // Starts playing the song and returns once its thread has the output (or has already
+    // ended because no output could be opened; the end callback then runs at once). The
+    // song's clock starts on that thread once the output has its instruments ready. A playback still
     // running is asked to stop first; if it does not end within stopLimit, GENE 0x1000004 is
     // reported and nothing new starts. The end callback runs on the playback thread, only
     // when the song ends by itself, and should only post a message.
@@ -60,6 +62,7 @@ private:
     bool threadDone_ = true;
     bool started_ = false;
     bool stopRequest_ = false;
+    std::stop_source instrumentsStop_;  // ends the wait for the output's instruments
     std::unique_ptr<PlaySong> song_;
     uint32_t startOffset_ = 0;
     StartMode mode_ = StartMode::kFirstNoteAfterPeriod;

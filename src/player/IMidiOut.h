@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,14 @@ public:
     virtual bool SendLong(std::span<const uint8_t> bytes, MidiTime when) = 0;
     // Silences every channel and returns the port to its power-on state.
     virtual bool Reset() = 0;
+    // Readies the instruments that the messages select (bank selects and program changes
+    // as a song sends them after a reset) and returns once they sound without delay, or
+    // false when stop is requested first. An output that reads an instrument's sounds when
+    // a channel first selects it reads them here; others have nothing to do.
+    virtual bool PrepareInstruments(std::span<const std::array<uint8_t, 3>> selections, std::stop_token stop) {
+        (void)selections;
+        return !stop.stop_requested();
+    }
     // After Close nothing more is sent; closing twice does nothing.
     virtual bool Close() = 0;
     [[nodiscard]] virtual std::string Name() const = 0;

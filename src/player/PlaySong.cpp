@@ -19,4 +19,14 @@ void PlaySong::AddTempo(uint32_t tick, uint32_t microsecondsPerQuarter) {
     AddLong(tick, 0xFF, kPlayMetaTempo, bytes);
 }
 
+std::vector<std::array<uint8_t, 3>> InstrumentSelections(const PlaySong& song) {
+    std::vector<std::array<uint8_t, 3>> selections;
+    for (const PlayEvent& event : song.events) {
+        const int kind = event.status & 0xF0;
+        const bool bankSelect = kind == 0xB0 && (event.data1 == 0 || event.data1 == 32);
+        if (kind == 0xC0 || bankSelect) selections.push_back({event.status, event.data1, event.data2});
+    }
+    return selections;
+}
+
 }  // namespace tonkura

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -39,5 +40,9 @@ struct PlaySong {
     void AddLong(uint32_t tick, uint8_t status, uint8_t metaType, std::span<const uint8_t> bytes);
     void AddTempo(uint32_t tick, uint32_t microsecondsPerQuarter);
 };
+
+// The song's bank selects and program changes, in order: what it asks the output to have
+// ready before it plays.
+[[nodiscard]] std::vector<std::array<uint8_t, 3>> InstrumentSelections(const PlaySong& song);
 
 }  // namespace tonkura

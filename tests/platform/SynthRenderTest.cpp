@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Backends.h"
@@ -129,6 +130,38 @@ TEST(SynthRenderTest, AMessageSentAtOnceDoesNotOvertakeOneSentBefore) {
         }
     }
     EXPECT_LT(loudestAtEnd, 2e-3f);  // the reverb may still ring softly
+}
+
+// Samples read on demand: the instruments a song selects are read before its clock starts,
+// and the first note of each then reaches the stream in its own period.
+TEST(SynthRenderTest, APreparedInstrumentsFirstNoteIsOnTime) {
+    auto stream = CSynthStream::Create(kDefaultSoundfont, kRate, SampleLoading::OnDemand);
+    ASSERT_TRUE(stream);
+    const std::array<uint8_t, 3> selections[] = {{0xB1, 0, 0}, {0xC1, 56, 0}, {0xC9, 25, 0}};
+    ASSERT_TRUE(stream->PrepareInstruments(selections, {}));
+    constexpr int kPeriod = 64;
+    const auto periodTime = std::chrono::nanoseconds(1'000'000'000LL * kPeriod / kRate);
+    const MidiTime start = MidiTime::clock::now();
+    const uint8_t trumpet[] = {0xC1, 56};
+    const uint8_t drums[] = {0xC9, 25};
+    const uint8_t note[] = {0x91, 72, 120};
+    const uint8_t drum[] = {0x99, 38, 120};
+    ASSERT_TRUE(stream->SendShort(trumpet, start));
+    ASSERT_TRUE(stream->SendShort(drums, start));
+    ASSERT_TRUE(stream->SendShort(note, start + std::chrono::milliseconds(10)));
+    ASSERT_TRUE(stream->SendShort(drum, start + std::chrono::milliseconds(20)));
+    float loudest = 0;
+    for (int period = 0; period < 40; ++period) {
+        std::vector<float> l(kPeriod), r(kPeriod);
+        float* out[] = {l.data(), r.data()};
+        stream->Render(start + period * periodTime, kPeriod, 0, nullptr, 2, out);
+        for (float sample : l) loudest = std::max(loudest, std::abs(sample));
+    }
+    EXPECT_GT(loudest, 1e-3f);
+    const CSynthStream::NoteLateness lateness = stream->TakeNoteLateness();
+    EXPECT_LT(lateness.firstNote, periodTime);
+    EXPECT_LT(lateness.anyNote, periodTime);
+    EXPECT_EQ(stream->TakeNoteLateness().anyNote.count(), 0);  // taken: the next call starts afresh
 }
 
 TEST(SynthRenderTest, AProgramChangeChangesTheSound) {

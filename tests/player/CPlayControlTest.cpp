@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <future>
+#include <stop_token>
 
 #include "player/CPlayControl.h"
 #include "support/RecordingMidiOut.h"
@@ -134,6 +136,94 @@ TEST_F(CPlayControlTest, ANewPlayAsksTheRunningOneToStopBeforeItWaits) {
     ASSERT_EQ(logs.size(), 2u);
     EXPECT_TRUE(logs[0]->Closed());
     EXPECT_EQ(logs[0]->Bytes().back(), (std::vector<uint8_t>{0xBF, 123, 0}));
+}
+
+// An output whose instruments are ready only once the test says so; it remembers what it
+// was asked to prepare.
+class CGatedInstrumentsOut final : public IMidiOut {
+public:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable_any opened;
+        bool open = false;
+        std::vector<std::array<uint8_t, 3>> asked;
+    };
+    CGatedInstrumentsOut(std::shared_ptr<test::CMidiLog> log, std::shared_ptr<Gate> gate)
+        : recording_(std::move(log)), gate_(std::move(gate)) {}
+    [[nodiscard]] bool IsOpen() const override { return true; }
+    bool SendShort(std::span<const uint8_t> bytes, MidiTime when) override { return recording_.SendShort(bytes, when); }
+    bool SendLong(std::span<const uint8_t> bytes, MidiTime when) override { return recording_.SendLong(bytes, when); }
+    bool Reset() override { return recording_.Reset(); }
+    bool PrepareInstruments(std::span<const std::array<uint8_t, 3>> selections, std::stop_token stop) override {
+        std::unique_lock lock(gate_->mutex);
+        gate_->asked.assign(selections.begin(), selections.end());
+        return gate_->opened.wait(lock, stop, [&] { return gate_->open; });
+    }
+    bool Close() override { return recording_.Close(); }
+    [[nodiscard]] std::string Name() const override { return "gated"; }
+
+private:
+    test::CRecordingMidiOut recording_;
+    std::shared_ptr<Gate> gate_;
+};
+
+class CPlayControlInstrumentsTest : public CPlayControlTest {
+protected:
+    CPlayControlInstrumentsTest()
+        : gated_([this] { return std::make_unique<CMidiOut>(std::make_unique<CGatedInstrumentsOut>(log_, gate_)); }) {}
+
+    // A bank select and a program change on channel 2, then two notes.
+    static PlaySong SongWithInstrument() {
+        PlaySong song;
+        song.AddTempo(0, 500000);
+        song.AddShort(0, 0xB1, 0, 8);
+        song.AddShort(0, 0xC1, 40);
+        song.AddShort(0, 0x91, 60, 100);
+        song.AddShort(6, 0x81, 60, 0);
+        song.AddShort(12, 0x91, 62, 100);
+        song.AddShort(18, 0x81, 62, 0);
+        return song;
+    }
+    void OpenGate() {
+        {
+            std::lock_guard lock(gate_->mutex);
+            gate_->open = true;
+        }
+        gate_->opened.notify_all();
+    }
+
+    std::shared_ptr<test::CMidiLog> log_ = std::make_shared<test::CMidiLog>();
+    std::shared_ptr<CGatedInstrumentsOut::Gate> gate_ = std::make_shared<CGatedInstrumentsOut::Gate>();
+    CPlayControl gated_;
+};
+
+TEST_F(CPlayControlInstrumentsTest, TheClockStartsOnceTheOutputHasTheSongsInstruments) {
+    // Play returns while the instruments load: the caller (the window thread) never waits.
+    auto played = std::async(std::launch::async, [&] { return bool(gated_.Play(SongWithInstrument(), 0, OnEnd(), {})); });
+    ASSERT_EQ(played.wait_for(10s), std::future_status::ready);
+    EXPECT_TRUE(played.get());
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(log_->Messages().empty());
+    {
+        std::lock_guard lock(gate_->mutex);
+        EXPECT_EQ(gate_->asked, (std::vector<std::array<uint8_t, 3>>{{0xB1, 0, 8}, {0xC1, 40, 0}}));
+    }
+    const MidiTime opened = MidiTime::clock::now();
+    OpenGate();
+    ASSERT_TRUE(WaitEnd());
+    ASSERT_TRUE(gated_.WaitThreadDone(5s));
+    EXPECT_EQ(NoteOns(*log_), 2);
+    // The song's time is counted from the moment its instruments were ready.
+    for (const auto& message : log_->Messages()) EXPECT_GE(message.when, opened);
+}
+
+TEST_F(CPlayControlInstrumentsTest, AStopWhileTheInstrumentsLoadEndsThePlaybackWithoutANote) {
+    ASSERT_TRUE(gated_.Play(SongWithInstrument(), 0, OnEnd(), {}));
+    gated_.Stop();
+    EXPECT_TRUE(gated_.ThreadDone());
+    EXPECT_EQ(Ends(), 0);
+    EXPECT_EQ(NoteOns(*log_), 0);
+    EXPECT_TRUE(log_->Closed());
 }
 
 }  // namespace
