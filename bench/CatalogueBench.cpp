@@ -66,7 +66,7 @@ BENCHMARK(BM_BuildCatalogue);
 void BM_ArrangeInEveryStyle(benchmark::State& state) {
     const CSongData song = SixteenMeasures();
     const std::vector<StyleSlot> slots = SelectableStyles();
-    const CKnowledgeBase knowledge({TONKURA_KNOWLEDGE_DIR});
+    const CKnowledgeBase knowledge({TONKURA_KNOWLEDGE_DIR}, PatternFolders{{TONKURA_PATTERN_DIR}, {}});
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     for (auto _ : state) {
         std::atomic<size_t> next{0};

@@ -27,7 +27,7 @@ public:
 };
 
 const CKnowledgeBase& Knowledge() {
-    static const CKnowledgeBase knowledge({TONKURA_KNOWLEDGE_DIR});
+    static const CKnowledgeBase knowledge({TONKURA_KNOWLEDGE_DIR}, PatternFolders{{TONKURA_PATTERN_DIR}, {}});
     return knowledge;
 }
 
@@ -107,6 +107,7 @@ void RunStage(EngineState& state, int stage) {
         case kConvert: ConvertSongInput(state, Song()); break;
         case kKnowledge:
             SelectKeyFiles(state, false);
+            state.patterns = &Knowledge().patterns();
             (void)LoadKnowledgeFiles(state, Knowledge());
             break;
         case kPrepare:

@@ -45,7 +45,7 @@ void BM_AllStylesReport(benchmark::State& bench) {
         bench.SkipWithError("no 32-measure chart");
         return;
     }
-    const CKnowledgeBase knowledge({TONKURA_KNOWLEDGE_DIR});
+    const CKnowledgeBase knowledge({TONKURA_KNOWLEDGE_DIR}, PatternFolders{{TONKURA_PATTERN_DIR}, {}});
     std::vector<std::pair<int, int>> styles;
     for (int category = 0; category < kStyleCategoryCount; ++category) {
         for (int slot = 1; slot < kStyleSlotCount; ++slot) {

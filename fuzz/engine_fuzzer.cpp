@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chords/ChordTables.h"
 #include "common/Report.h"
@@ -95,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CIgnoreReports sink;
     SetReportSink(&sink);
-    Result<Arrangement> arranged = Arrange(job, CKnowledgeBase(), seed, sink);
+    static const CKnowledgeBase knowledge(std::vector<std::string>{}, PatternFolders{{TONKURA_PATTERN_DIR}, {}});
+    Result<Arrangement> arranged = Arrange(job, knowledge, seed, sink);
     if (!arranged) std::abort();
     CMidiFormat1 song(0x600000);
     if (!song.ReadFromBytes(arranged.value().fileBytes, false) || song.trackCount() < 3 || song.division() != 96) {

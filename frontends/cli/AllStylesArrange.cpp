@@ -53,7 +53,7 @@ public:
 // tempo is given, as a single arrangement does. With `report`, prints a JSON array of each
 // style's measurement, in the catalogue's order. Returns the exit code.
 int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wav, uint32_t seed,
-                       std::optional<int> tempo, const std::vector<std::string>& knowledgeFolders, bool report,
+                       std::optional<int> tempo, const CKnowledgeBase& knowledge, bool report,
                        const ExpressionOptions& expression) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -73,7 +73,6 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
         }
     }
 
-    const CKnowledgeBase knowledge(knowledgeFolders);
     std::atomic<size_t> next{0};
     std::atomic<int> done{0};
     std::atomic<int> failed{0};

@@ -1,9 +1,13 @@
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "analysis/ArrangementReport.h"
 #include "app/Folders.h"
@@ -12,10 +16,7 @@
 #include "common/Files.h"
 #include "engine/Arrangement.h"
 #include "engine/KnowledgeBase.h"
-#include "engine/PatternNotes.h"
-#include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/bass/BassPatterns.h"
-#include "engine/drums/DrumPatterns.h"
+#include "engine/Patterns.h"
 #include "BackEndModules.h"
 #include "fluidsynth/CSynthRenderer.h"
 #include "player/PlayFormat0.h"
@@ -27,23 +28,36 @@
 namespace tonkura::cli {
 namespace {
 
-// Every pattern number of each kind with its line, as the tables hold them.
-void ListPatterns() {
-    struct Kind {
-        const char* name;
-        std::span<const PatternEntry> table;
-        std::span<const PatternNote> notes;
-    };
-    const Kind kinds[] = {{"accompaniment", AccompanimentPatterns(), AccompanimentNotes()},
-                          {"bass", BassPatterns(), BassNotes()},
-                          {"drums", DrumPatterns(), DrumNotes()}};
-    for (const Kind& kind : kinds) {
-        std::printf("%s:\n", kind.name);
-        for (const PatternEntry& entry : kind.table) {
-            const char* note = FindPatternNote(kind.notes, entry.number);
-            std::printf("  %2d  %s\n", static_cast<int>(entry.number), note != nullptr ? note : "");
+// Every pattern number of each kind with its line, as the engine plays them: those in code
+// and those read from pattern files (with the file's name).
+void PrintPatterns(const CKnowledgeBase& knowledge) {
+    const std::vector<PatternListing> listings = ListPatterns(knowledge);
+    for (size_t i = 0; i < listings.size(); ++i) {
+        const PatternListing& listing = listings[i];
+        if (i == 0 || listings[i - 1].kind != listing.kind) {
+            std::printf("%s:\n", std::string(PatternKindName(listing.kind)).c_str());
         }
+        std::printf("  %2d  %s", listing.number, listing.description.c_str());
+        if (!listing.file.empty()) std::printf(" (%s)", listing.file.c_str());
+        std::printf("\n");
     }
+}
+
+// Accepts the numbers of a kind the engine plays; the range in the help text comes from them.
+CLI::Validator PatternNumber(const CKnowledgeBase& knowledge, PatternKind kind) {
+    const PatternNumbers range = PatternNumberRange(knowledge, kind);
+    return CLI::Validator(
+        [&knowledge, kind](std::string& text) -> std::string {
+            int number = 0;
+            const char* end = text.data() + text.size();
+            const auto [last, error] = std::from_chars(text.data(), end, number);
+            if (error != std::errc() || last != end || !HasPattern(knowledge, kind, number)) {
+                return "no " + std::string(PatternKindName(kind)) + " pattern " + text +
+                       " (tonkura arrange --list-patterns lists them)";
+            }
+            return {};
+        },
+        "INT in " + std::to_string(range.lowest) + ".." + std::to_string(range.highest));
 }
 
 int Fail(const std::string& reason) {
@@ -55,7 +69,7 @@ int Fail(const std::string& reason) {
 
 // AllStylesArrange.cpp
 int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wav, uint32_t seed,
-                       std::optional<int> tempo, const std::vector<std::string>& knowledgeFolders, bool report,
+                       std::optional<int> tempo, const CKnowledgeBase& knowledge, bool report,
                        const ExpressionOptions& expression);
 
 int ArrangeCommand(const Arguments& arguments) {
@@ -64,6 +78,16 @@ int ArrangeCommand(const Arguments& arguments) {
     std::optional<int> category, style, measure, tempo;
     std::optional<uint32_t> seed;
     PatternOverrides overrides;
+    // Read before the options: the pattern numbers allowed are those of the files found.
+    constexpr std::string_view kFolderOption = "--program-folder";
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view word = arguments[i];
+        if (word == kFolderOption && i + 1 < arguments.size()) programFolder = arguments[i + 1];
+        if (word.starts_with(kFolderOption) && word.size() > kFolderOption.size() && word[kFolderOption.size()] == '=') {
+            programFolder = std::string(word.substr(kFolderOption.size() + 1));
+        }
+    }
+    const CKnowledgeBase knowledge = frontend::LoadKnowledge(programFolder);
     bool listPatterns = false;
     app.add_flag("--list-patterns", listPatterns, "print every pattern number of each kind and what it plays");
     app.add_option("SONG", songPath, "song file (.mwd)");
@@ -78,19 +102,23 @@ int ArrangeCommand(const Arguments& arguments) {
         ->expected(0, 1);
     app.add_flag("--all-styles", allStyles, "arrange in every style: OUT is a folder that gets one MIDI file a style");
     app.add_option("--program-folder", programFolder, "folder searched first for knowledge files");
-    app.add_option("--accompaniment", overrides.accompaniment, "accompaniment pattern")->check(CLI::Range(1, 63));
+    app.add_option("--accompaniment", overrides.accompaniment, "accompaniment pattern")
+        ->check(PatternNumber(knowledge, PatternKind::Accompaniment));
     app.add_option("--second-accompaniment", overrides.secondAccompaniment, "second accompaniment pattern")
-        ->check(CLI::Range(1, 63));
-    app.add_option("--bass", overrides.bass, "bass pattern")->check(CLI::Range(1, 25));
-    app.add_option("--drums", overrides.drums, "drum pattern")->check(CLI::Range(1, 55));
+        ->check(PatternNumber(knowledge, PatternKind::Accompaniment));
+    app.add_option("--bass", overrides.bass, "bass pattern")->check(PatternNumber(knowledge, PatternKind::Bass));
+    app.add_option("--drums", overrides.drums, "drum pattern")->check(PatternNumber(knowledge, PatternKind::Drums));
     app.add_option("--drum-set", overrides.drumSet, "drum sound set")->check(CLI::Range(1, 4));
     bool report = false, plain = false, noEnding = false;
     app.add_flag("--report", report, "print a measurement of the result as JSON (levels through the embedded synth)");
     app.add_flag("--plain", plain, "write exactly the patterns' figures, without the expression stage");
     app.add_flag("--no-ending", noEnding, "stop on the song's last beat, without an ending");
     if (const std::optional<int> ended = ParseWords(app, arguments)) return *ended;
+    CStderrReportSink sink;
+    // A bad pattern file is said once; the others are played.
+    for (const Report& problem : knowledge.patternProblems()) sink.Deliver(problem);
     if (listPatterns) {
-        ListPatterns();
+        PrintPatterns(knowledge);
         return 0;
     }
     if (songPath.empty() || outputPath.empty()) {
@@ -105,7 +133,6 @@ int ArrangeCommand(const Arguments& arguments) {
     }
     if (!FileExists(songPath)) return Fail("cannot read " + songPath);
 
-    CStderrReportSink sink;
     Result<CSongData> opened = OpenSongFile(songPath, 4, 4, 0);
     if (!opened) return Fail("cannot read " + songPath + ": " + opened.report().Line());
     CSongData song = std::move(opened.value());
@@ -121,7 +148,7 @@ int ArrangeCommand(const Arguments& arguments) {
     }
     if (allStyles) {
         return ArrangeInAllStyles(song, outputPath, app.count("--wav") > 0, seed.value_or(SeedFromClock()), tempo,
-                                  frontend::KnowledgeFolders(programFolder), report, expression);
+                                  knowledge, report, expression);
     }
     if (app.count("--wav") > 0 && wavPath.empty()) return Fail("--wav needs a file name");
 
@@ -155,7 +182,6 @@ int ArrangeCommand(const Arguments& arguments) {
     job.expression = expression;
 
     const uint32_t usedSeed = seed.value_or(SeedFromClock());
-    const CKnowledgeBase knowledge(frontend::KnowledgeFolders(programFolder));
     Result<Arrangement> arranged = Arrange(job, knowledge, usedSeed, sink);
     if (!arranged) return Fail("cannot arrange: " + arranged.report().Line());
     if (Status written = WriteFileAtomically(outputPath, arranged.value().fileBytes); !written) {

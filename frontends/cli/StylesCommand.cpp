@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "common/KnowledgeFolders.h"
+#include "app/Folders.h"
 #include "cli/CliCommon.h"
 #include "common/Files.h"
-#include "engine/bass/BassPatterns.h"
-#include "engine/drums/DrumPatterns.h"
-#include "engine/TrackSetup.h"
+#include "engine/InstrumentCodes.h"
+#include "engine/Patterns.h"
 #include "common/Files.h"
 #include "styles/CStyleCatalogue.h"
 #include "styles/StyleFile.h"
@@ -130,11 +130,11 @@ std::map<std::pair<int, int>, GenreColumns> ReadGenreTable() {
     return table;
 }
 
-std::string_view LineOf(std::span<const std::pair<int, std::string_view>> lines, int number) {
-    for (const auto& [listed, line] : lines) {
-        if (listed == number) return line;
-    }
-    return "?";
+// What a pattern plays, as the engine lists it; "?" for a number it does not play.
+std::string LineOf(PatternKind kind, int number) {
+    static const CKnowledgeBase knowledge = frontend::LoadKnowledge(DefaultProgramFolder());
+    if (!HasPattern(knowledge, kind, number)) return "?";
+    return PatternDescription(knowledge, kind, number);
 }
 
 // One line a style: its groove as the genre table says it, then the patterns that play it.
@@ -149,10 +149,10 @@ void PrintSheetLine(int category, int slot, const StyleParams& style, const Genr
     if (style.instrument[9] == kPartOff) {
         std::printf("  | drums: none");
     } else {
-        std::printf("  | drums %d: %s", style.drumPattern, std::string(LineOf(DrumPatternLines(), style.drumPattern)).c_str());
+        std::printf("  | drums %d: %s", style.drumPattern, LineOf(PatternKind::Drums, style.drumPattern).c_str());
     }
     if (style.instrument[2] != kPartOff) {
-        std::printf("  | bass %d: %s", style.bassPattern, std::string(LineOf(BassPatternLines(), style.bassPattern)).c_str());
+        std::printf("  | bass %d: %s", style.bassPattern, LineOf(PatternKind::Bass, style.bassPattern).c_str());
     }
     std::printf("\n");
 }

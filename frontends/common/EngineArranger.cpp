@@ -45,7 +45,11 @@ public:
 private:
     // Read once, at the first arrangement: the files are small and never change in a run.
     const CKnowledgeBase& Knowledge() {
-        std::call_once(loaded_, [this] { knowledge_.emplace(KnowledgeFolders(programFolder_)); });
+        std::call_once(loaded_, [this] {
+            knowledge_.emplace(LoadKnowledge(programFolder_));
+            // A bad pattern file is said once, and the others are played.
+            for (const Report& problem : knowledge_->patternProblems()) ReportError(problem);
+        });
         return *knowledge_;
     }
 

@@ -39,6 +39,18 @@ std::vector<std::string> ShippedStyleFolders() {
     return {JoinPath(shipped, "styles")};
 }
 
+PatternFolders PatternFoldersOfProgram() {
+    PatternFolders folders;
+    const std::string shipped = ShippedDataFolder();
+    if (!shipped.empty()) folders.shipped.push_back(JoinPath(shipped, "patterns"));
+    folders.user = JoinPath(DefaultProgramFolder(), "patterns");
+    return folders;
+}
+
+CKnowledgeBase LoadKnowledge(const std::string& programFolder) {
+    return CKnowledgeBase(KnowledgeFolders(programFolder), PatternFoldersOfProgram());
+}
+
 std::string UserStyleFolder() { return JoinPath(DefaultProgramFolder(), "styles"); }
 
 void InstallStyles() {

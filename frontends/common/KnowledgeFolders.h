@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/KnowledgeBase.h"
+
 namespace tonkura::frontend {
 
 // The data shipped with the program, found from this executable: "data" beside it in the
@@ -17,6 +19,12 @@ namespace tonkura::frontend {
 [[nodiscard]] std::vector<std::string> ShippedStyleFolders();
 // The user's own style files: $XDG_DATA_HOME/tonkura/styles.
 [[nodiscard]] std::string UserStyleFolder();
+
+// The shipped pattern files, then the user's own: $XDG_DATA_HOME/tonkura/patterns.
+[[nodiscard]] PatternFolders PatternFoldersOfProgram();
+
+// The knowledge files and pattern files an arrangement opens, read once.
+[[nodiscard]] CKnowledgeBase LoadKnowledge(const std::string& programFolder);
 
 // Reads the shipped styles and the user's own and installs them for the catalogue, once, at
 // start-up; each problem met is reported once (a bad file stops nothing).

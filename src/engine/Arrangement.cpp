@@ -334,6 +334,7 @@ Result<Arrangement> Arrange(const ArrangementJob& job, const CKnowledgeBase& kno
     CEngineReporter reporter(quiet, pause);
     EngineState state(reporter, seed);
     state.confirmSpecialEffects = hooks.confirmSpecialEffects;
+    state.patterns = &knowledge.patterns();
     int category = job.category;
     int slot = job.style;
     if (!CStyleCatalogue::ValidSlot(category, slot)) {

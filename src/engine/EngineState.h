@@ -14,6 +14,8 @@
 
 namespace tonkura {
 
+class CPatternLibrary;
+
 inline constexpr int kTicksPerQuarter = 96;
 inline constexpr int kMaxChordEntries = 682;
 inline constexpr int kMaxSections = 200;
@@ -63,6 +65,8 @@ struct EngineState {
     // Asked before the melody's long-tube or siren effect is used; false clears the
     // effect for this arrangement. None means yes.
     std::function<bool()> confirmSpecialEffects;
+    // The patterns read from files, from the knowledge base; none plays only those in code.
+    const CPatternLibrary* patterns = nullptr;
 
     // Knowledge files and the key's tonic chord chosen for the key and meter.
     std::string timeChartFile;

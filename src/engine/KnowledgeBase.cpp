@@ -8,6 +8,7 @@
 
 #include "common/Files.h"
 #include "engine/EngineState.h"
+#include "engine/patterns/PatternLibrary.h"
 
 namespace tonkura {
 
@@ -22,6 +23,22 @@ CKnowledgeBase::CKnowledgeBase(const std::vector<std::string>& folders) {
         }
     }
 }
+
+CKnowledgeBase::CKnowledgeBase(const std::vector<std::string>& folders, const PatternFolders& patterns)
+    : CKnowledgeBase(folders) {
+    auto library = std::make_shared<CPatternLibrary>();
+    // Without shipped files only the patterns written in code are played.
+    library->LoadShipped(patterns.shipped);
+    if (!patterns.user.empty()) library->LoadUser(patterns.user);
+    patterns_ = std::move(library);
+}
+
+const CPatternLibrary& CKnowledgeBase::patterns() const {
+    static const CPatternLibrary kNone;
+    return patterns_ ? *patterns_ : kNone;
+}
+
+const std::vector<Report>& CKnowledgeBase::patternProblems() const { return patterns().problems(); }
 
 std::optional<std::string> CKnowledgeBase::Contents(std::string_view name) const {
     if (!name.empty() && name.front() == '/') return ReadKnowledgeFile(std::string(name));

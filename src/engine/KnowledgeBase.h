@@ -1,14 +1,25 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/Report.h"
+
 namespace tonkura {
 
 struct EngineState;
+class CPatternLibrary;
+
+// Where pattern files are read from: the first of the shipped folders that holds any, then
+// the user's own folder (may be empty).
+struct PatternFolders {
+    std::vector<std::string> shipped;
+    std::string user;
+};
 
 // The knowledge and pattern files every arrangement opens. They are read once, when the
 // knowledge base is made, from the first folder of the list that holds each file (the
@@ -20,6 +31,8 @@ public:
 
     CKnowledgeBase() = default;
     explicit CKnowledgeBase(const std::vector<std::string>& folders);
+    // The same, with the pattern files of these folders.
+    CKnowledgeBase(const std::vector<std::string>& folders, const PatternFolders& patterns);
 
     // The contents of a file by name (at most 16,384 bytes); none when it was not found.
     // A name that is a path ("/...") is read from there.
@@ -29,8 +42,15 @@ public:
     // The names of the files every installation has.
     [[nodiscard]] static const std::vector<std::string>& FileNames();
 
+    // The patterns read from files (none without pattern folders).
+    [[nodiscard]] const CPatternLibrary& patterns() const;
+    // What was wrong with the pattern files, each problem once with its file and line;
+    // the caller says them.
+    [[nodiscard]] const std::vector<Report>& patternProblems() const;
+
 private:
     std::map<std::string, std::string, std::less<>> files_;
+    std::shared_ptr<const CPatternLibrary> patterns_;
 };
 
 // Reads up to 16,384 bytes of a file; none when it cannot be opened.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "common/Files.h"
 #include "common/Random.h"
@@ -546,6 +547,11 @@ StyleFileContents ReadStyleText(std::string_view text, std::string_view fileName
         }
     }
     return contents;
+}
+
+TomlAsciiText TomlAscii(std::string_view text) {
+    AsciiText ascii = ToAscii(text);
+    return {std::move(ascii.text), ascii.badLine};
 }
 
 StyleFileContents ReadStyleFile(const std::string& path) {

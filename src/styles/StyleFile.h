@@ -64,6 +64,15 @@ struct StyleToWrite {
 [[nodiscard]] std::string WriteStyleText(int category, std::string_view categoryName,
                                          std::span<const StyleToWrite> styles);
 
+// A TOML text made plain ASCII for the parser: characters outside ASCII in strings become
+// escapes, in comments '?'. badLine is the first line with a byte that is not UTF-8 or a
+// character outside ASCII elsewhere (0 when there is none). Pattern files share it.
+struct TomlAsciiText {
+    std::string text;
+    int badLine = 0;
+};
+[[nodiscard]] TomlAsciiText TomlAscii(std::string_view text);
+
 // The file name of a shipped category ("jazz.toml"); empty outside 0..8.
 [[nodiscard]] std::string_view CategoryFileName(int category);
 

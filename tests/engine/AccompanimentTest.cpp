@@ -83,6 +83,7 @@ Played Play(int pattern, const std::vector<ChartChord>& chart, const Setting& se
     CListSink sink;
     CEngineReporter reporter(sink);
     EngineState state(reporter, seed);
+    state.patterns = &SourceKnowledge().patterns();
     CRandom defaults(seed);
     ApplyStyleDefaults(state.style, defaults);
     StyleParams& style = state.style;

@@ -16,6 +16,7 @@ ChartResult Render(int channel, int pattern, const ChartRun& run) {
     CListSink sink;
     CEngineReporter reporter(sink);
     EngineState state(reporter, run.seed);
+    state.patterns = &(run.knowledge != nullptr ? *run.knowledge : SourceKnowledge()).patterns();
     StyleParams& style = state.style;
     style.timeClass = run.beats == 3 ? 1 : 0;
     style.rhythmFeel = run.triplet ? 3 : 0;

@@ -29,6 +29,7 @@ struct ChartRun {
     int soundSet = 1;
     uint32_t seed = 7;
     GridBlock grid{};  // block 2 (drums) or 3 (bass)
+    const CKnowledgeBase* knowledge = nullptr;  // its pattern files; the source tree's when none
 };
 
 struct ChartResult {

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "ChartRender.h"
+#include "engine/Patterns.h"
 #include "engine/drums/DrumPatterns.h"
 
 namespace tonkura::test {
@@ -199,11 +200,12 @@ TEST(DrumsTest, AShortEntryAbsorbsItsRemainder) {
 }
 
 TEST(DrumsTest, EveryNumberArrangesWithSound) {
-    // Every number has its line in the listing, in order.
+    // Every number has its line in the listing, in order, from code or from its file.
     std::vector<int> listed;
-    for (const auto& [number, line] : DrumPatternLines()) {
-        listed.push_back(number);
-        EXPECT_FALSE(line.empty()) << number;
+    for (const PatternListing& listing : ListPatterns(SourceKnowledge())) {
+        if (listing.kind != PatternKind::Drums) continue;
+        listed.push_back(listing.number);
+        EXPECT_FALSE(listing.description.empty()) << listing.number;
     }
     std::vector<int> numbers(55);
     std::iota(numbers.begin(), numbers.end(), 1);

@@ -48,7 +48,7 @@ ArrangementJob JobFor(CSongData song, int category, int style) {
 }
 
 const CKnowledgeBase& SourceKnowledge() {
-    static const CKnowledgeBase knowledge({TONKURA_KNOWLEDGE_DIR});
+    static const CKnowledgeBase knowledge({TONKURA_KNOWLEDGE_DIR}, PatternFolders{{TONKURA_PATTERN_DIR}, {}});
     return knowledge;
 }
 

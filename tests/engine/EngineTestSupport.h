@@ -30,7 +30,7 @@ void SetEighth(CSongData& song, int eighth, int32_t value, const std::string& ly
 // A job for the song in a style, with the song's instruments taken from the style.
 [[nodiscard]] ArrangementJob JobFor(CSongData song, int category, int style);
 
-// The knowledge files of the source tree.
+// The knowledge files and pattern files of the source tree.
 [[nodiscard]] const CKnowledgeBase& SourceKnowledge();
 
 // Keeps the reports of one arrangement.

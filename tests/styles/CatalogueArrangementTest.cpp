@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "engine/accompaniment/AccompanimentPatterns.h"
-#include "engine/bass/BassPatterns.h"
-#include "engine/drums/DrumPatterns.h"
+#include "engine/Patterns.h"
 #include "styles/CStyleCatalogue.h"
 
 namespace tonkura::test {
@@ -16,12 +14,7 @@ namespace {
 constexpr uint32_t kMissingAccompanimentOrBass = 0xff010027;
 constexpr uint32_t kMissingDrums = 0xff010001;
 
-bool Built(std::span<const PatternEntry> table, int number) {
-    for (const PatternEntry& entry : table) {
-        if (entry.number == number) return true;
-    }
-    return false;
-}
+bool Built(PatternKind kind, int number) { return HasPattern(SourceKnowledge(), kind, number); }
 
 // The parts a style turns on, with whether the pattern that plays each one is built.
 struct Part {
@@ -33,12 +26,12 @@ std::vector<Part> PartsOf(const StyleParams& style) {
     std::vector<Part> parts;
     const auto on = [&](int channel) { return style.instrument[static_cast<size_t>(channel)] != kPartOff; };
     parts.push_back({1, true});
-    if (on(2)) parts.push_back({2, Built(BassPatterns(), style.bassPattern)});
-    if (on(3)) parts.push_back({3, Built(AccompanimentPatterns(), style.accompanimentPattern)});
+    if (on(2)) parts.push_back({2, Built(PatternKind::Bass, style.bassPattern)});
+    if (on(3)) parts.push_back({3, Built(PatternKind::Accompaniment, style.accompanimentPattern)});
     if (on(4)) parts.push_back({4, true});
     if (on(5)) parts.push_back({5, true});
-    if (on(7)) parts.push_back({7, Built(AccompanimentPatterns(), style.secondAccompanimentPattern)});
-    if (on(9)) parts.push_back({9, Built(DrumPatterns(), style.drumPattern)});
+    if (on(7)) parts.push_back({7, Built(PatternKind::Accompaniment, style.secondAccompanimentPattern)});
+    if (on(9)) parts.push_back({9, Built(PatternKind::Drums, style.drumPattern)});
     return parts;
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/TrackSetup.h"
 #include "engine/accompaniment/AccompanimentPatterns.h"
+#include "engine/accompaniment/FileAccompaniment.h"
+#include "engine/patterns/PatternLibrary.h"
 #include "midi/TrackEdits.h"
 
 namespace tonkura {
@@ -14,9 +16,13 @@ CMidiTrack BuildAccompaniment(EngineState& state, int channel, const ScoreList& 
     SetUpTrack(track, channel, code, state.style.mixer[static_cast<size_t>(channel)], state.reporter, true);
     CNoteWriter out(track, channel);
     out.Silence(0, 0);
+    PatternContext context{state, out, channel, pattern, DensityOf(state.style, channel), reference};
+    const PatternDefinition* file =
+        state.patterns != nullptr ? state.patterns->Find(PatternPart::Accompaniment, pattern) : nullptr;
     if (const PatternPlayer play = FindPattern(AccompanimentPatterns(), pattern)) {
-        PatternContext context{state, out, channel, pattern, DensityOf(state.style, channel), reference};
         play(context);
+    } else if (file != nullptr) {
+        PlayAccompanimentFile(context, *file);
     } else {
         state.reporter.Report(engine_error::kUnknownPattern);
     }

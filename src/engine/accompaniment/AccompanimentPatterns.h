@@ -6,52 +6,43 @@
 
 namespace tonkura {
 
-// The accompaniment patterns by number (AccompanimentTable.cpp).
+// The accompaniment patterns played in code, by number (AccompanimentTable.cpp); the
+// written stroke figures are pattern files (data/patterns), played by FileAccompaniment.h.
 [[nodiscard]] std::span<const PatternEntry> AccompanimentPatterns();
 
 // One function a pattern, each in its own file (PatternNN.cpp) with a note on what it
 // plays; a few numbers share one. The one-line listing is in AccompanimentNotes.cpp.
-void PlayAccompaniment1(PatternContext& context);
 void PlayAccompaniment2(PatternContext& context);
 void PlayAccompaniment3(PatternContext& context);
 void PlayAccompaniment4(PatternContext& context);
 void PlayAccompaniment5(PatternContext& context);
 void PlayAccompaniment6(PatternContext& context);
 void PlayAccompaniment7(PatternContext& context);
-void PlayAccompaniment8(PatternContext& context);
 void PlayAccompaniment9(PatternContext& context);
 void PlayAccompaniment10(PatternContext& context);
 void PlayAccompaniment11(PatternContext& context);
 void PlayAccompaniment12(PatternContext& context);
 void PlayAccompaniment13(PatternContext& context);
-void PlayAccompaniment14(PatternContext& context);
 void PlayAccompaniment15(PatternContext& context);
 void PlayAccompaniment16(PatternContext& context);
 void PlayAccompaniment17(PatternContext& context);
 void PlayAccompaniment18(PatternContext& context);
 void PlayAccompaniment19(PatternContext& context);
-void PlayAccompaniment20(PatternContext& context);
 void PlayAccompaniment21(PatternContext& context);
 void PlayAccompaniment22(PatternContext& context);
 void PlayAccompaniment23(PatternContext& context);
 void PlayAccompaniment24(PatternContext& context);
 void PlayAccompaniment25(PatternContext& context);
 void PlayAccompaniment26(PatternContext& context);
-void PlayAccompaniment27(PatternContext& context);
 void PlayAccompaniment29(PatternContext& context);
 void PlayAccompaniment30(PatternContext& context);
-void PlayAccompaniment31(PatternContext& context);
 void PlayAccompaniment32(PatternContext& context);
 void PlayAccompaniment33(PatternContext& context);
 void PlayAccompaniment34(PatternContext& context);
-void PlayAccompaniment35(PatternContext& context);
-void PlayAccompaniment36(PatternContext& context);
-void PlayAccompaniment37(PatternContext& context);
 void PlayAccompaniment38(PatternContext& context);
 void PlayAccompaniment39(PatternContext& context);
 void PlayAccompaniment40(PatternContext& context);
 void PlayAccompaniment42(PatternContext& context);
-void PlayAccompaniment43(PatternContext& context);
 void PlayAccompaniment44(PatternContext& context);
 void PlayAccompaniment45(PatternContext& context);
 void PlayAccompaniment47(PatternContext& context);
@@ -60,11 +51,8 @@ void PlayAccompaniment50(PatternContext& context);
 void PlayAccompaniment51(PatternContext& context);
 void PlayAccompaniment52(PatternContext& context);
 void PlayAccompaniment53(PatternContext& context);
-void PlayAccompaniment55(PatternContext& context);
 void PlayAccompaniment56(PatternContext& context);
 void PlayAccompaniment57(PatternContext& context);
-void PlayAccompaniment58(PatternContext& context);
-void PlayAccompaniment59(PatternContext& context);
 void PlayAccompaniment60(PatternContext& context);
 void PlayAccompaniment61(PatternContext& context);
 void PlayAccompaniment62(PatternContext& context);

@@ -1,4 +1,5 @@
 #include "engine/accompaniment/AccompanimentPatterns.h"
+#include "engine/accompaniment/FileAccompaniment.h"
 #include "engine/accompaniment/Figure.h"
 
 namespace tonkura {
@@ -9,7 +10,7 @@ namespace tonkura {
 void PlayAccompaniment2(PatternContext& context) {
     const int d = context.density;
     if (d < 120) {
-        PlayAccompaniment1(context);
+        PlayAccompanimentNumber(context, 1);
         return;
     }
     CFigure figure(context);

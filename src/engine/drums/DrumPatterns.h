@@ -9,7 +9,8 @@
 
 namespace tonkura {
 
-// The drum patterns by number (DrumTable.cpp). Drum patterns walk context.markers():
+// The drum patterns played in code, by number (DrumTable.cpp); the step tables, cycles and
+// charts are pattern files (data/patterns), played by FileDrums.h. Drum patterns walk context.markers():
 // one marker an entry of the chord list, its duration the entry's length and its tag's
 // second letter 'E' at the last entry of a section.
 [[nodiscard]] std::span<const PatternEntry> DrumPatterns();
@@ -17,47 +18,16 @@ namespace tonkura {
 [[nodiscard]] std::span<const std::pair<int, std::string_view>> DrumPatternLines();
 
 void PlayDrum1(PatternContext& context);
-void PlayDrum2(PatternContext& context);
-void PlayDrum3(PatternContext& context);
 void PlayDrum4(PatternContext& context);
-void PlayDrum5(PatternContext& context);
-void PlayDrum6(PatternContext& context);
-void PlayDrum7(PatternContext& context);
-void PlayDrum8(PatternContext& context);
-void PlayDrum9(PatternContext& context);
-void PlayDrum10(PatternContext& context);
-void PlayDrum11(PatternContext& context);
-void PlayDrum12(PatternContext& context);
-void PlayDrum13(PatternContext& context);
 void PlayDrum14(PatternContext& context);
 void PlayDrum15(PatternContext& context);
-void PlayDrum16(PatternContext& context);
-void PlayDrum17(PatternContext& context);
 void PlayDrum18(PatternContext& context);
-void PlayDrum19(PatternContext& context);
-void PlayDrum20(PatternContext& context);
 void PlayDrum21(PatternContext& context);
 void PlayDrum22(PatternContext& context);
-void PlayDrum23(PatternContext& context);
-void PlayDrum24(PatternContext& context);
-void PlayDrum25(PatternContext& context);
-void PlayDrum26(PatternContext& context);
 void PlayDrum27(PatternContext& context);
 void PlayDrum28(PatternContext& context);
-void PlayDrum29(PatternContext& context);
 void PlayDrum30(PatternContext& context);
-void PlayDrum31(PatternContext& context);
-void PlayDrum32(PatternContext& context);
-void PlayDrum33(PatternContext& context);
-void PlayDrum34(PatternContext& context);
-void PlayDrum35(PatternContext& context);
-void PlayDrum36(PatternContext& context);
-void PlayDrum37(PatternContext& context);
-void PlayDrum38(PatternContext& context);
 void PlayDrum39(PatternContext& context);
-// 40 and on: the grooves written as charts (Grooves.h).
-template <int Number>
-void PlayGrooveNumber(PatternContext& context);
 
 // The notes of the style's drum sound set (the channel-9 instrument: 1..4).
 struct DrumKit {

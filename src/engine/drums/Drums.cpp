@@ -2,6 +2,8 @@
 
 #include "engine/TrackSetup.h"
 #include "engine/drums/DrumPatterns.h"
+#include "engine/drums/FileDrums.h"
+#include "engine/patterns/PatternLibrary.h"
 
 namespace tonkura {
 
@@ -13,9 +15,13 @@ CMidiTrack BuildDrums(EngineState& state, int pattern) {
     CNoteWriter out(track, 9);
     out.Silence(0, 0);
     static const ScoreList kNoReference;
+    PatternContext context{state, out, 9, pattern, DensityOf(state.style, 9), kNoReference};
+    const PatternDefinition* file =
+        state.patterns != nullptr ? state.patterns->Find(PatternPart::Drums, pattern) : nullptr;
     if (const PatternPlayer play = FindPattern(DrumPatterns(), pattern)) {
-        PatternContext context{state, out, 9, pattern, DensityOf(state.style, 9), kNoReference};
         play(context);
+    } else if (file != nullptr) {
+        PlayDrumFile(context, *file);
     } else {
         state.reporter.Report(engine_error::kUnknownDrumPattern);
     }
