@@ -72,7 +72,7 @@ TEST(ModulesTest, WithoutItsModulesTheProgramRunsAndSaysWhatIsMissingOnce) {
          {"window", "synth", "voice"}, "プログラムを終了します。"},
         {"devices", "devices", 0, {"synth", "voice"}, "  (none)"},
         {"say into a file", "say --wav FOLDER/said.wav あ", 1, {"voice"}, ""},
-        {"reading without the dictionary", "say --reading あ", 0, {"voice"}, "あ"},
+        {"reading without the dictionary", "say --reading ア", 0, {"voice"}, "ア"},
         {"arrange needs none", "arrange SONG FOLDER/song.mid --seed 1", 0, {}, "seed 1"},
     };
     CTemporaryFolder folder;
