@@ -51,10 +51,11 @@ public:
 // Arranges the song once in every style that can be chosen, on all cores, into one MIDI
 // file a style (and a WAV file with `wav`). Every style plays at the song's tempo unless a
 // tempo is given, as a single arrangement does. With `report`, prints a JSON array of each
-// style's measurement, in the catalogue's order. Returns the exit code.
+// style's measurement, in the catalogue's order (renders through the soundfont, the report's
+// at reportRate). Returns the exit code.
 int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wav, uint32_t seed,
                        std::optional<int> tempo, const std::vector<std::string>& knowledgeFolders, bool report,
-                       const ExpressionOptions& expression) {
+                       const ExpressionOptions& expression, const std::string& soundfont, uint32_t reportRate) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder)) {
@@ -80,7 +81,7 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
     std::mutex printing;
     std::vector<std::string> reports(jobs.size());
     const auto work = [&] {
-        CSynthRenderer renderer(kDefaultSoundfont, kReportSampleRate);
+        CSynthRenderer renderer(soundfont, reportRate);
         for (size_t index = next++; index < jobs.size(); index = next++) {
             const StyleJob& job = jobs[index];
             CRandom quiet(1);
@@ -108,7 +109,7 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
                 if (!played) {
                     problem = "cannot read back " + stem + ".mid";
                 } else {
-                    Result<RenderedAudio> audio = RenderOffline(played.value(), kDefaultSoundfont);
+                    Result<RenderedAudio> audio = RenderOffline(played.value(), soundfont);
                     if (!audio || !WriteWavFile(stem + ".wav", audio.value().samples, audio.value().sampleRate,
                                                 audio.value().channels)) {
                         problem = "cannot render " + stem + ".wav";
