@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Arranges the four charts in every style and sums up the reports' levels and harmony.
 
-  scripts/level-sweep.py TONKURA SOUNDFONT RATE [--seed N] [--plain] [--out DIR]
+  scripts/level-sweep.py TONKURA SOUNDFONT RATE [--seed N] [--plain] [--out DIR] [--charts NAME...]
 
 Prints per chart: the styles whose melody is buried (rest 6 dB or more louder) in more than
 10 % of its frames, that have a part more than 20 dB under the melody, that peak over
@@ -28,11 +28,14 @@ def main():
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--plain", action="store_true")
     parser.add_argument("--out", default=None, help="folder for the JSON reports")
+    parser.add_argument("--charts", nargs="*", default=None, help="only these charts (file names without .txt)")
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="level-sweep-")
     subprocess.run([args.tonkura, "library", "build", CHARTS, work], check=True)
     for song in sorted(f for f in os.listdir(work) if f.endswith(".mwd")):
         chart = song[:-4]
+        if args.charts and chart not in args.charts:
+            continue
         command = [args.tonkura, "arrange", "--all-styles", os.path.join(work, song), os.path.join(work, chart),
                    "--report", "--seed", str(args.seed), "--soundfont", args.soundfont, "--report-rate", str(args.rate)]
         if args.plain:
