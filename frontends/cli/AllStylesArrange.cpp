@@ -51,10 +51,11 @@ public:
 // Arranges the song once in every style that can be chosen, on all cores, into one MIDI
 // file a style (and a WAV file with `wav`). Every style plays at the song's tempo unless a
 // tempo is given, as a single arrangement does. With `report`, prints a JSON array of each
-// style's measurement, in the catalogue's order. Returns the exit code.
+// style's measurement, in the catalogue's order (renders through the soundfont, the report's
+// at reportRate). Returns the exit code.
 int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wav, uint32_t seed,
                        std::optional<int> tempo, const CKnowledgeBase& knowledge, bool report,
-                       const ExpressionOptions& expression) {
+                       const ExpressionOptions& expression, const std::string& soundfont, uint32_t reportRate) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder)) {
@@ -81,7 +82,7 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
     const auto work = [&] {
         // The synth is loaded only for a report.
         const std::unique_ptr<IOfflineRenderer> renderer =
-            report ? ProgramSynthBackEnds().offlineRenderer(kDefaultSoundfont, kReportSampleRate) : nullptr;
+            report ? ProgramSynthBackEnds().offlineRenderer(soundfont, reportRate) : nullptr;
         for (size_t index = next++; index < jobs.size(); index = next++) {
             const StyleJob& job = jobs[index];
             CRandom quiet(1);
@@ -110,7 +111,7 @@ int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wa
                     problem = "cannot read back " + stem + ".mid";
                 } else {
                     Result<RenderedAudio> audio =
-                        ProgramSynthBackEnds().renderOffline(played.value(), kDefaultSoundfont, 44100, 1.0);
+                        ProgramSynthBackEnds().renderOffline(played.value(), soundfont, 44100, 1.0);
                     if (!audio || !WriteWavFile(stem + ".wav", audio.value().samples, audio.value().sampleRate,
                                                 audio.value().channels)) {
                         problem = "cannot render " + stem + ".wav";

@@ -70,7 +70,7 @@ int Fail(const std::string& reason) {
 // AllStylesArrange.cpp
 int ArrangeInAllStyles(const CSongData& song, const std::string& folder, bool wav, uint32_t seed,
                        std::optional<int> tempo, const CKnowledgeBase& knowledge, bool report,
-                       const ExpressionOptions& expression);
+                       const ExpressionOptions& expression, const std::string& soundfont, uint32_t reportRate);
 
 int ArrangeCommand(const Arguments& arguments) {
     CLI::App app("Arranges a song file in its style (or the one given) into a Standard MIDI File.", "tonkura arrange");
@@ -111,6 +111,10 @@ int ArrangeCommand(const Arguments& arguments) {
     app.add_option("--drum-set", overrides.drumSet, "drum sound set")->check(CLI::Range(1, 4));
     bool report = false, plain = false, noEnding = false;
     app.add_flag("--report", report, "print a measurement of the result as JSON (levels through the embedded synth)");
+    std::string soundfont = kDefaultSoundfont;
+    uint32_t reportRate = kReportSampleRate;
+    app.add_option("--soundfont", soundfont, "the embedded synth's sound library, for --report and --wav");
+    app.add_option("--report-rate", reportRate, "sample rate of the report's renders")->check(CLI::Range(8000, 96000));
     app.add_flag("--plain", plain, "write exactly the patterns' figures, without the expression stage");
     app.add_flag("--no-ending", noEnding, "stop on the song's last beat, without an ending");
     if (const std::optional<int> ended = ParseWords(app, arguments)) return *ended;
@@ -148,7 +152,7 @@ int ArrangeCommand(const Arguments& arguments) {
     }
     if (allStyles) {
         return ArrangeInAllStyles(song, outputPath, app.count("--wav") > 0, seed.value_or(SeedFromClock()), tempo,
-                                  knowledge, report, expression);
+                                  knowledge, report, expression, soundfont, reportRate);
     }
     if (app.count("--wav") > 0 && wavPath.empty()) return Fail("--wav needs a file name");
 
@@ -190,7 +194,7 @@ int ArrangeCommand(const Arguments& arguments) {
     std::printf("seed %u\n", usedSeed);
     if (report) {
         const std::unique_ptr<IOfflineRenderer> renderer =
-            ProgramSynthBackEnds().offlineRenderer(kDefaultSoundfont, kReportSampleRate);
+            ProgramSynthBackEnds().offlineRenderer(soundfont, reportRate);
         Result<ArrangementFileReport> measured =
             MeasureArrangement(song, arranged.value().fileBytes, {.renderer = renderer.get(), .partLevels = true});
         if (!measured) return Fail("cannot measure: " + measured.report().Line());
@@ -200,7 +204,7 @@ int ArrangeCommand(const Arguments& arguments) {
     if (!wavPath.empty()) {
         Result<PlaySong> played = ReadPlaySongFile(outputPath);
         if (!played) return Fail("cannot read back " + outputPath + ": " + played.report().Line());
-        Result<RenderedAudio> audio = ProgramSynthBackEnds().renderOffline(played.value(), kDefaultSoundfont, 44100, 1.0);
+        Result<RenderedAudio> audio = ProgramSynthBackEnds().renderOffline(played.value(), soundfont, 44100, 1.0);
         if (!audio) return Fail("cannot render " + outputPath);
         const RenderedAudio& rendered = audio.value();
         if (Status written = WriteWavFile(wavPath, rendered.samples, rendered.sampleRate, rendered.channels); !written) {

@@ -40,7 +40,7 @@ constexpr Limits kLimits = {
     .maxOutOfRange = 0,
     .maxOffGrid = 0,
     .maxHeldCutShort = 0,
-    .maxBuriedShare = 0.85,              // target 0.10; worst 0.811 (17-51 styles)
+    .maxBuriedShare = 0.61,              // target 0.10; worst 0.600 (7-17 styles)
     .maxQuietParts = 0,
 };
 

@@ -254,16 +254,18 @@ TEST(ArrangementTest, TiedNoteSoundsItsWholeLength) {
         const ReadTrack* line = read.Channel(c.lyric ? 1 : 15);
         ASSERT_NE(line, nullptr);
         // 16 eighths from the third beat: 768 ticks from tick 192 (the bar line at 384 inside).
+        // A struck lead may strike the note again as it fades: strokes of its pitch that
+        // follow on without a gap still hold it; no other note starts inside the hold.
         int64_t soundsUntil = 0;
         for (const PlayedNote& note : line->notes) {
-            if (note.note % 12 == 67 % 12 && note.tick >= 192 - 4 && note.tick < 192 + 384) {
+            const bool joins = soundsUntil > 0 && note.tick <= soundsUntil + 1;
+            if (note.note % 12 == 67 % 12 && ((note.tick >= 192 - 4 && note.tick < 192 + 4) || joins)) {
                 soundsUntil = std::max(soundsUntil, note.tick + note.duration);
+            } else {
+                EXPECT_FALSE(note.tick > 192 + 4 && note.tick < 192 + 768 - 4) << "a new note inside the hold at " << note.tick;
             }
         }
         EXPECT_GE(soundsUntil, 192 + 768 - 1 - 4);
-        for (const PlayedNote& note : line->notes) {
-            EXPECT_FALSE(note.tick > 192 + 4 && note.tick < 192 + 768 - 4) << "a new note inside the hold at " << note.tick;
-        }
     }
 }
 

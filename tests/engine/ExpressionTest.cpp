@@ -209,6 +209,55 @@ TEST_F(PassTest, MelodyLeadsRaisesTheLeadAndBalancesTheBand) {
     EXPECT_GT(VolumeOf(tracks[2].track), 10);
 }
 
+// A struck lead fades within a long note: the piano strikes it again, softer, the strokes
+// following on without a gap to the note's end; a flute holds its tone and plays it once.
+TEST_F(PassTest, MelodyLeadsStrikesAFadingHeldNoteAgain) {
+    struct Case {
+        const char* name;
+        int program;
+        bool restruck;
+    };
+    for (const Case& c : {Case{"piano", 0, true}, Case{"nylon guitar", 24, true}, Case{"flute", 73, false}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<ChannelTrack> tracks;
+        tracks.push_back({1, MakeTrack(1, c.program, 100, {{0, 72, 100, 765}, {768, 74, 100, 90}})});
+        ApplyMelodyLeads(state, tracks, options);
+        const std::vector<TestNote> notes = NotesOf(tracks[0].track);
+        std::vector<TestNote> held;
+        for (const TestNote& n : notes) {
+            if (n.note == 72) held.push_back(n);
+        }
+        ASSERT_FALSE(held.empty());
+        EXPECT_EQ(held.size() > 1, c.restruck);
+        EXPECT_EQ(held.front().tick, 0);
+        for (size_t i = 1; i < held.size(); ++i) {
+            EXPECT_EQ(held[i].tick, held[i - 1].tick + held[i - 1].duration + 1);
+            EXPECT_LT(held[i].velocity, held.front().velocity);
+        }
+        EXPECT_GE(held.back().tick + held.back().duration, 765);
+        EXPECT_EQ(notes.back().note, 74);
+    }
+}
+
+// A band of loud synth parts is brought down, the lead with it, so the mix stays under
+// full scale in either soundfont; a quiet piano band leaves the lead at full volume.
+TEST_F(PassTest, MelodyLeadsKeepsTheMixUnderFullScale) {
+    const auto run = [this](int program, int bandVolume) {
+        std::vector<TestNote> line, chords;
+        for (int64_t tick = 0; tick < 8 * 384; tick += 96) {
+            line.push_back({tick, 72, 100, 90});
+            for (const int note : {48, 52, 55, 60, 64}) chords.push_back({tick, note, 120, 90});
+        }
+        std::vector<ChannelTrack> tracks;
+        tracks.push_back({1, MakeTrack(1, program, 100, line)});
+        for (const int channel : {2, 3, 4, 5, 6}) tracks.push_back({channel, MakeTrack(channel, program, bandVolume, chords)});
+        ApplyMelodyLeads(state, tracks, options);
+        return VolumeOf(tracks[0].track);
+    };
+    EXPECT_LT(run(81, 127), 127);  // sawtooth leads
+    EXPECT_EQ(run(0, 20), 127);    // pianos
+}
+
 // Every style with expression on: notes in range, onsets on the grid, more than one weight
 // in most accompaniment parts, the lead above the band's velocities, a held note whole.
 TEST(ExpressionStylesTest, EveryStyleMeetsTheRulesWithExpressionOn) {

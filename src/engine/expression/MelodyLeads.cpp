@@ -1,63 +1,86 @@
 #include "engine/expression/MelodyLeads.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "engine/EngineState.h"
 #include "engine/expression/HarmonyTools.h"
+#include "engine/expression/InstrumentLoudness.h"
 #include "engine/expression/PartTools.h"
 
 namespace tonkura {
 namespace {
 
-// How much the band as a whole stays under the lead, and how far under it a part may
-// fall before it is lost, in decibels of the model below.
+// How much the band as a whole stays under the lead's usual level, and how far under it a
+// part may fall before it is lost, in decibels of the model below.
 constexpr double kBandUnderLead = 4.0;
 constexpr double kQuietestPart = 16.0;
+// Giving way to the lead, a part may go down to this far under it, short of being lost.
+constexpr double kGivingWayPart = 19.0;
+// A listener loses the lead in a frame where the band is this much louder; it may happen in
+// this share of the lead's frames at most, with a margin for the model's error.
+constexpr double kBuriedDb = 6.0;
+constexpr double kBuriedShare = 0.05;
+constexpr double kBuriedMargin = 2.0;
+// The loudest tenth of a second of the mix, in dB of full scale.
+constexpr double kLoudestFrameDbfs = -18.0;
 constexpr int kLeadVelocity = 100;
 constexpr int kLoudestVelocity = 120;
+// The velocity and the channel volume the soundfonts were measured at.
+constexpr double kMeasuredVelocity = 100.0;
+constexpr double kMeasuredVolume = 100.0;
+// The middles of the measured spans: the strike's first quarter second, the hold from
+// 0.5 to 1 s, the late hold from 1.5 to 2 s.
+constexpr double kStrikeMiddle = 0.125;
+constexpr double kHoldMiddle = 0.75;
+constexpr double kLateMiddle = 1.75;
+constexpr double kDeepestFadeDb = 40.0;
 
-// Loudness at the same velocity and volume, in decibels against a piano, by General MIDI
-// family of eight programs: a sustained or bowed or blown tone holds its level, a plucked
-// or struck one dies away inside a beat.
-constexpr double kFamilyLoudness[16] = {
-    -2.0,  // pianos
-    -7.0,  // chromatic percussion
-    1.0,   // organs
-    -3.0,  // guitars
-    0.0,   // basses
-    0.0,   // strings
-    1.0,   // ensembles
-    2.0,   // brass
-    1.0,   // reeds
-    -2.0,  // pipes
-    2.0,   // synth leads
-    0.0,   // synth pads
-    -2.0,  // synth effects
-    -4.0,  // ethnic
-    -6.0,  // percussive
-    -4.0,  // sound effects
+double VelocityDecibels(int velocity) { return 40.0 * std::log10(std::max(velocity, 1) / kMeasuredVelocity); }
+
+// A note's level over its life: from its measured strike through its hold to its late
+// hold, a fading tone fading on past it at the last rate, a swelling one staying there.
+struct NoteCurve {
+    double strikeDb;
+    double holdDb;
+    double lateDb;
+    [[nodiscard]] double At(double seconds) const {
+        double level = 0.0;
+        if (seconds <= kStrikeMiddle) {
+            level = strikeDb;
+        } else if (seconds <= kHoldMiddle) {
+            level = strikeDb + (holdDb - strikeDb) * (seconds - kStrikeMiddle) / (kHoldMiddle - kStrikeMiddle);
+        } else {
+            const double slope = (lateDb - holdDb) / (kLateMiddle - kHoldMiddle);
+            level = seconds <= kLateMiddle || slope < 0.0 ? holdDb + slope * (seconds - kHoldMiddle) : lateDb;
+        }
+        return std::max(strikeDb - kDeepestFadeDb, level);
+    }
 };
 
-double ProgramLoudness(int program) {
-    if (program < 0 || program > 127) return 0.0;
-    switch (program) {
-        case 29:
-        case 30: return 2.0;    // overdriven and distorted guitars
-        case 109:
-        case 111: return 1.0;   // bagpipe, shanai
-        case 110: return -1.0;  // fiddle
-        case 13: return -13.0;  // xylophone: a dry click of a note
-        case 14: return 0.0;    // tubular bells ring on
-        case 113: return 6.0;   // agogo: a bell that cuts through everything
-        default: return kFamilyLoudness[program / 8];
-    }
-}
+// The model hears a part as a listener's meter does: its power in frames of a tenth of a
+// second, and the frames in which one of its notes is held.
+constexpr double kFrameSeconds = 0.1;
+// Quieter than this (in dB against the piano's strike) is silence.
+constexpr double kSilentDb = -60.0;
+// A drum or a woodblock sounds its strike whatever its written length, and fades while
+// its note is held (a drum by this much at the hold and again at the late hold).
+constexpr double kStrokeSeconds = kStrikeSeconds;
+constexpr double kDrumFadeDb = 20.0;
 
-// Families whose notes fade: a long note counts only for its first half beat.
-bool Fades(int program) {
-    const int family = program / 8;
-    return family == 0 || family == 1 || family == 3 || family == 13 || family == 14 || program == 45 || program == 46 ||
-           program == 47;
+struct PartFrames {
+    std::vector<double> power;  // at the measured channel volume, against the piano's strike
+    std::vector<bool> held;
+};
+
+double DecibelsOf(double power) { return power > 0.0 ? 10.0 * std::log10(power) : -200.0; }
+
+double MedianOf(std::vector<double> values) {
+    if (values.empty()) return -200.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
 struct PartLevel {
@@ -65,16 +88,21 @@ struct PartLevel {
     CMidiEvent* volume = nullptr;
     int program = -1;
     double typicalVelocity = 0.0;
-    double polyphony = 0.0;  // notes sounding at once, on average while the song plays
     bool lead = false;
     bool plays = false;
+    // A soundfont each; the level the median over its held frames that sound, at the
+    // measured volume.
+    std::array<PartFrames, kLoudnessSoundfonts> frames;
+    std::array<double, kLoudnessSoundfonts> heardDb{};
 
-    [[nodiscard]] double Decibels() const {
-        if (!plays || volume == nullptr || volume->value <= 0) return -200.0;
-        const double fromVolume = 40.0 * std::log10(volume->value / 127.0);
-        const double fromVelocity = 40.0 * std::log10(std::max(typicalVelocity, 1.0) / 127.0);
-        const double fromNotes = 10.0 * std::log10(std::max(polyphony, 0.05));
-        return fromVolume + fromVelocity + fromNotes + ProgramLoudness(program) + (entry->channel == kDrumChannel ? 2.0 : 0.0);
+    [[nodiscard]] double VolumeDecibels() const {
+        if (volume == nullptr || volume->value <= 0) return -200.0;
+        return 40.0 * std::log10(volume->value / kMeasuredVolume);
+    }
+    [[nodiscard]] double Gain() const { return std::pow(10.0, VolumeDecibels() / 10.0); }
+    // The usual level while the part plays.
+    [[nodiscard]] double Decibels(size_t soundfont) const {
+        return plays ? VolumeDecibels() + heardDb[soundfont] : -200.0;
     }
 };
 
@@ -92,25 +120,70 @@ double Median(std::vector<int> values) {
     return values[values.size() / 2];
 }
 
-PartLevel Measure(ChannelTrack& entry, int64_t songTicks) {
+struct SongClock {
+    double secondsPerTick;
+    size_t frames;
+};
+
+// The part as the soundfonts sound it: each note from its measured strike towards its
+// hold, to its written end; a drum note (and an unpitched program's) for its stroke.
+PartFrames FramesOf(const ChannelTrack& entry, int program, const SongClock& clock, size_t soundfont) {
+    PartFrames frames{std::vector<double>(clock.frames, 0.0), std::vector<bool>(clock.frames, false)};
+    const bool drums = entry.channel == kDrumChannel;
+    const bool strokes = drums || (program >= 0 && IsUnpitchedProgram(program));
+    const Loudness loudness =
+        ProgramLoudness(program, soundfont, IsLeadChannel(entry.channel) ? SoundRegister::Melody : SoundRegister::Middle);
+    const std::vector<int64_t> times = entry.track.AbsoluteTimes();
+    const auto frameCount = static_cast<int64_t>(clock.frames);
+    for (int32_t i = 0; i < entry.track.count(); ++i) {
+        const CMidiEvent& event = entry.track[i];
+        if (!IsSoundingNote(event)) continue;
+        const double start = static_cast<double>(times[static_cast<size_t>(i)]) * clock.secondsPerTick;
+        const double end = start + event.duration * clock.secondsPerTick;
+        const double velocity = VelocityDecibels(event.velocity);
+        const double drum = drums ? DrumNoteLoudness(event.data1, soundfont) + velocity : 0.0;
+        const NoteCurve curve = drums ? NoteCurve{drum, drum - kDrumFadeDb, drum - 2 * kDrumFadeDb}
+                                      : NoteCurve{loudness.strikeDb + velocity, loudness.holdDb + velocity,
+                                                  loudness.lateDb + velocity};
+        const double sounds = strokes ? std::max(end, start + kStrokeSeconds) : end;
+        const int64_t first = std::clamp<int64_t>(static_cast<int64_t>(start / kFrameSeconds), 0, frameCount);
+        const int64_t last = std::clamp<int64_t>(static_cast<int64_t>(std::ceil(std::max(sounds, end) / kFrameSeconds)), 0, frameCount);
+        for (int64_t f = first; f < last; ++f) {
+            const double from = static_cast<double>(f) * kFrameSeconds;
+            const double middle = from + kFrameSeconds / 2;
+            if (middle >= start && middle < end) frames.held[static_cast<size_t>(f)] = true;
+            const double overlap = std::min(from + kFrameSeconds, sounds) - std::max(from, start);
+            if (overlap <= 0.0) continue;
+            const double at = std::max(0.0, (std::max(from, start) + std::min(from + kFrameSeconds, sounds)) / 2 - start);
+            frames.power[static_cast<size_t>(f)] += std::pow(10.0, curve.At(at) / 10.0) * overlap / kFrameSeconds;
+        }
+    }
+    return frames;
+}
+
+double HeardDecibels(const PartFrames& frames) {
+    std::vector<double> heard;
+    for (size_t f = 0; f < frames.power.size(); ++f) {
+        const double db = DecibelsOf(frames.power[f]);
+        if (frames.held[f] && db > kSilentDb) heard.push_back(db);
+    }
+    return MedianOf(heard);
+}
+
+PartLevel Measure(ChannelTrack& entry, const SongClock& clock) {
     PartLevel level;
     level.entry = &entry;
     level.lead = IsLeadChannel(entry.channel);
     level.program = entry.channel == kDrumChannel ? -1 : ProgramOfTrack(entry.track);
-    const bool fades = entry.channel == kDrumChannel || Fades(level.program);
-    int64_t sounding = 0;
-    int64_t leadTicks = 0;
     for (CMidiEvent& event : entry.track.Events()) {
         if (event.Is(EventKind::ControlChange) && event.subKind == 7 && level.volume == nullptr) level.volume = &event;
-        if (!event.Is(EventKind::Note) || event.velocity <= 0) continue;
-        level.plays = true;
-        sounding += fades ? std::min(event.duration, 48) : event.duration;
-        leadTicks += event.duration;
+        if (IsSoundingNote(event)) level.plays = true;
     }
     level.typicalVelocity = Median(VelocitiesOf(entry.track));
-    // A lead is heard while it plays; the band over the whole song.
-    const int64_t span = level.lead ? leadTicks : songTicks;
-    level.polyphony = span > 0 ? static_cast<double>(sounding) / static_cast<double>(span) : 0.0;
+    for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
+        level.frames[s] = FramesOf(entry, level.program, clock, s);
+        level.heardDb[s] = HeardDecibels(level.frames[s]);
+    }
     return level;
 }
 
@@ -178,6 +251,52 @@ void RollLongNotes(CMidiTrack& track) {
     RepackTrack(track, events);
 }
 
+// Other struck and plucked leads (a piano, a guitar) strike a long note again, softer, once
+// it has faded this far by the rate measured for the program, on the beat: the held tone
+// then stays over the band instead of dying under it.
+constexpr double kRestrikeAfterDb = 15.0;
+constexpr int kRestrikePercent = 85;
+
+// Beats between strokes of a held note, or 0 for a program that holds its tone: the time
+// it takes to fade by kRestrikeAfterDb in the soundfont where it fades soonest.
+int RestrikeBeats(int program, double secondsPerBeat) {
+    constexpr double kLongestLook = 4.0;
+    double seconds = kLongestLook;
+    for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
+        const Loudness loudness = ProgramLoudness(program, s, SoundRegister::Melody);
+        const NoteCurve curve{loudness.strikeDb, loudness.holdDb, loudness.lateDb};
+        for (double at = 0.0; at < seconds; at += 0.05) {
+            if (curve.At(at) <= loudness.strikeDb - kRestrikeAfterDb) seconds = at;
+        }
+    }
+    if (seconds >= kLongestLook) return 0;
+    const double beats = seconds / secondsPerBeat;
+    return beats < 1.5 ? 1 : beats < 3.0 ? 2 : 4;
+}
+
+void RestrikeLongNotes(CMidiTrack& track, int beats) {
+    const int64_t every = static_cast<int64_t>(beats) * kBeatTicks;
+    std::vector<TimedEvent> events = UnpackTrack(track);
+    std::vector<TimedEvent> strokes;
+    for (TimedEvent& timed : events) {
+        CMidiEvent& note = timed.event;
+        if (!IsSoundingNote(note) || note.duration < every + kBeatTicks / 2) continue;
+        const int64_t end = timed.time + note.duration;
+        for (int64_t at = timed.time + every; at + kBeatTicks / 2 <= end; at += every) {
+            CMidiEvent stroke = note;
+            stroke.velocity = std::max(1, note.velocity * kRestrikePercent / 100);
+            const bool last = at + every + kBeatTicks / 2 > end;
+            stroke.duration = static_cast<int32_t>(last ? end - at : every - 1);
+            strokes.push_back({at, stroke});
+        }
+        note.duration = static_cast<int32_t>(every - 1);
+    }
+    if (strokes.empty()) return;
+    if (events.size() + strokes.size() + 8 > static_cast<size_t>(track.Room())) return;
+    events.insert(events.end(), strokes.begin(), strokes.end());
+    RepackTrack(track, events);
+}
+
 }  // namespace
 
 void ApplyMelodyLeads(EngineState& state, std::vector<ChannelTrack>& tracks, const ExpressionOptions&) {
@@ -185,57 +304,117 @@ void ApplyMelodyLeads(EngineState& state, std::vector<ChannelTrack>& tracks, con
     for (const ChordEntry& entry : state.chordList) songTicks += entry.length;
     if (songTicks <= 0) return;
 
+    const int32_t microsecondsPerQuarter =
+        state.style.microsecondsPerQuarter > 0 ? state.style.microsecondsPerQuarter : 500000;
+    const double secondsPerTick = microsecondsPerQuarter / 1e6 / kTicksPerQuarter;
     for (ChannelTrack& entry : tracks) {
         if (!IsLeadChannel(entry.channel)) continue;
         SustainLongNotes(entry.track);
-        if (RollsLongNotes(ProgramOfTrack(entry.track))) RollLongNotes(entry.track);
+        const int program = ProgramOfTrack(entry.track);
+        if (RollsLongNotes(program)) {
+            RollLongNotes(entry.track);
+        } else if (const int beats = RestrikeBeats(program, secondsPerTick * kBeatTicks); beats > 0) {
+            RestrikeLongNotes(entry.track, beats);
+        }
     }
 
+    int64_t lastTick = songTicks;
+    for (const ChannelTrack& entry : tracks) {
+        const std::vector<int64_t> times = entry.track.AbsoluteTimes();
+        for (int32_t i = 0; i < entry.track.count(); ++i) {
+            if (IsSoundingNote(entry.track[i])) lastTick = std::max(lastTick, times[static_cast<size_t>(i)] + entry.track[i].duration);
+        }
+    }
+    const SongClock clock{secondsPerTick, static_cast<size_t>(static_cast<double>(lastTick) * secondsPerTick / kFrameSeconds) + 2};
     std::vector<PartLevel> parts;
     for (ChannelTrack& entry : tracks) {
         if (!IsPartChannel(entry.channel)) continue;
-        PartLevel level = Measure(entry, songTicks);
-        if (level.plays && level.volume != nullptr && level.volume->value > 0) parts.push_back(level);
+        PartLevel level = Measure(entry, clock);
+        if (level.plays && level.volume != nullptr && level.volume->value > 0) parts.push_back(std::move(level));
     }
 
     // The lead plays out: its notes around a firm velocity, its channel at full volume.
-    double leadDecibels = 200.0;
+    std::array<double, kLoudnessSoundfonts> leadDecibels;
+    leadDecibels.fill(200.0);
     for (PartLevel& part : parts) {
         if (!part.lead) continue;
         ScaleVelocities(part.entry->track, kLeadVelocity / std::max(part.typicalVelocity, 1.0));
-        part.typicalVelocity = Median(VelocitiesOf(part.entry->track));
         part.volume->value = 127;
-        leadDecibels = std::min(leadDecibels, part.Decibels());
+        part = Measure(*part.entry, clock);
+        for (size_t s = 0; s < kLoudnessSoundfonts; ++s) leadDecibels[s] = std::min(leadDecibels[s], part.Decibels(s));
     }
-    if (leadDecibels > 100.0) return;
+    if (leadDecibels[0] > 100.0) return;
+    // How far a part may come down before it is that far under the lead in either soundfont.
+    const auto headroom = [&leadDecibels](const PartLevel& part, double under) {
+        double room = 200.0;
+        for (size_t s = 0; s < kLoudnessSoundfonts; ++s) room = std::min(room, part.Decibels(s) - (leadDecibels[s] - under));
+        return room;
+    };
 
     // No part lost under the lead: a quiet one comes up by its volume, then its velocities.
     for (PartLevel& part : parts) {
         if (part.lead) continue;
-        const double missing = leadDecibels - kQuietestPart - part.Decibels();
+        const double missing = -headroom(part, kQuietestPart);
         if (missing <= 0) continue;
         SetVolume(part, missing);
-        const double still = leadDecibels - kQuietestPart - part.Decibels();
+        const double still = -headroom(part, kQuietestPart);
         if (still > 0) {
             ScaleVelocities(part.entry->track, std::pow(10.0, still / 40.0));
-            part.typicalVelocity = Median(VelocitiesOf(part.entry->track));
+            part = Measure(*part.entry, clock);
         }
     }
 
-    // The band together stays under the lead: the parts loud enough to cover it give way,
-    // together, so the band keeps its own balance.
+    // The band stays under the lead: under its usual level by a margin, and in nearly every
+    // frame in which the lead holds a note (the tail of a held note included), through
+    // either soundfont. The parts loud enough to cover it give way together, so the band
+    // keeps its own balance, each no further than it can without being lost.
     for (int round = 0; round < 4; ++round) {
-        double band = 0.0;
-        for (const PartLevel& part : parts) {
-            if (!part.lead) band += std::pow(10.0, part.Decibels() / 10.0);
+        double over = 0.0;
+        for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
+            std::vector<double> differences, bandLevels;
+            for (size_t f = 0; f < clock.frames; ++f) {
+                double lead = 0.0, band = 0.0;
+                bool held = false;
+                for (const PartLevel& part : parts) {
+                    (part.lead ? lead : band) += part.frames[s].power[f] * part.Gain();
+                    held = held || (part.lead && part.frames[s].held[f]);
+                }
+                if (!held) continue;
+                differences.push_back(DecibelsOf(band) - std::max(DecibelsOf(lead), kSilentDb));
+                bandLevels.push_back(DecibelsOf(band));
+            }
+            if (differences.empty()) continue;
+            std::sort(differences.begin(), differences.end());
+            const double nearlyAll = differences[std::min(
+                differences.size() - 1, static_cast<size_t>(static_cast<double>(differences.size()) * (1.0 - kBuriedShare)))];
+            over = std::max({over, nearlyAll - (kBuriedDb - kBuriedMargin),
+                             MedianOf(bandLevels) - (leadDecibels[s] - kBandUnderLead)});
         }
-        if (band <= 0.0) break;
-        const double over = 10.0 * std::log10(band) - (leadDecibels - kBandUnderLead);
         if (over <= 0.1) break;
+        bool lowered = false;
         for (PartLevel& part : parts) {
-            if (part.lead || part.Decibels() < leadDecibels - kQuietestPart + 3.0) continue;
-            SetVolume(part, -over);
+            const double room = headroom(part, kGivingWayPart);
+            if (part.lead || room < 0.5) continue;
+            SetVolume(part, -std::min(over, room));
+            lowered = true;
         }
+        if (!lowered) break;
+    }
+
+    // The mix as loud as a band's recording and no louder: its loudest frame well under full
+    // scale, so its peaks stay under it.
+    double over = 0.0;
+    for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
+        double loudest = 0.0;
+        for (size_t f = 0; f < clock.frames; ++f) {
+            double mix = 0.0;
+            for (const PartLevel& part : parts) mix += part.frames[s].power[f] * part.Gain();
+            loudest = std::max(loudest, mix);
+        }
+        over = std::max(over, DecibelsOf(loudest) + PianoStrikeDbfs(s) - kLoudestFrameDbfs);
+    }
+    if (over > 0.0) {
+        for (PartLevel& part : parts) SetVolume(part, -over);
     }
 }
 
