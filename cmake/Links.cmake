@@ -19,3 +19,16 @@ function(tonkura_links target wanted result)
   endwhile()
   set(${result} ${found} PARENT_SCOPE)
 endfunction()
+
+# Gives each program of the list the main that installs the shipped style files when it
+# builds styles, and the plain main otherwise.
+function(tonkura_choose_mains programs styles_main plain_main)
+  foreach(program IN LISTS programs)
+    tonkura_links(${program} styles builds_styles)
+    if(builds_styles)
+      target_link_libraries(${program} PRIVATE ${styles_main})
+    else()
+      target_link_libraries(${program} PRIVATE ${plain_main})
+    endif()
+  endforeach()
+endfunction()

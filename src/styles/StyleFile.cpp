@@ -1,7 +1,6 @@
 #include "styles/StyleFile.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -9,6 +8,7 @@
 #include "common/Files.h"
 #include "common/Random.h"
 #include "styles/CStyleCatalogue.h"
+#include "styles/DataFileProblems.h"
 #include "styles/StyleFields.h"
 #include "styles/StyleNames.h"
 
@@ -43,23 +43,9 @@ const StyleParams& DefaultRecord() {
 int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
 
 // Collects what is wrong with one style; the style is kept only when nothing is.
-class CProblems {
+class CProblems : public CDataFileProblems {
 public:
-    CProblems(std::string_view fileName, std::vector<Report>& out) : file_(fileName), out_(out) {}
-
-    void Add(uint32_t code, int line, std::string_view field, const std::string& what) {
-        ++count_;
-        std::string message = file_ + ":" + std::to_string(line) + ": ";
-        if (!field.empty()) message += std::string(field) + ": ";
-        message += what;
-        out_.push_back(Report{std::string(kStyleFileTag), code, std::move(message)});
-    }
-    [[nodiscard]] int count() const { return count_; }
-
-private:
-    std::string file_;
-    std::vector<Report>& out_;
-    int count_ = 0;
+    CProblems(std::string_view fileName, std::vector<Report>& out) : CDataFileProblems(kStyleFileTag, fileName, out) {}
 };
 
 std::string RangeText(const StyleField& field) {
@@ -558,20 +544,9 @@ StyleFileContents ReadStyleFile(const std::string& path) {
     const std::string name = FileNameOfPath(path);
     StyleFileContents contents;
     CProblems problems(name, contents.problems);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problems.Add(kCannotRead, 0, {}, "ファイルが見つからないか、読めませんでした。");
-        return contents;
-    }
-    std::string text;
-    text.resize(kMaxStyleFileBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxStyleFileBytes) {
-        problems.Add(kTooLarge, 0, {}, "ファイルが " + std::to_string(kMaxStyleFileBytes) + " バイトを超えています。");
-        return contents;
-    }
-    return ReadStyleText(text, name);
+    const std::optional<std::string> text = ReadDataFileText(path, kMaxStyleFileBytes, {kCannotRead, kTooLarge}, problems);
+    if (!text) return contents;
+    return ReadStyleText(*text, name);
 }
 
 std::string WriteStyleText(int category, std::string_view categoryName, std::span<const StyleToWrite> styles) {

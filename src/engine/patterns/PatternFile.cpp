@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <utility>
 
 #include "common/Files.h"
+#include "styles/DataFileProblems.h"
 #include "styles/StyleFile.h"
 
 // Pattern files are outside input: a parse failure is a value here, never a throw.
@@ -130,26 +130,11 @@ std::optional<int> DrumNote(std::string_view name) {
 int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
 
 // Collects what is wrong with the file; the pattern is kept only when nothing is.
-class CProblems {
+class CProblems : public CDataFileProblems {
 public:
-    CProblems(std::string_view fileName, std::vector<Report>& out) : file_(fileName), out_(out) {}
-
-    void Add(uint32_t code, int line, std::string_view field, const std::string& what) {
-        ++count_;
-        // A hostile file could hold thousands of faults; a few say enough.
-        if (count_ > kMaxReports) return;
-        std::string message = file_ + ":" + std::to_string(line) + ": ";
-        if (!field.empty()) message += std::string(field) + ": ";
-        message += what;
-        out_.push_back(Report{std::string(kPatternFileTag), code, std::move(message)});
-    }
-    [[nodiscard]] int count() const { return count_; }
-
-private:
-    static constexpr int kMaxReports = 16;
-    std::string file_;
-    std::vector<Report>& out_;
-    int count_ = 0;
+    // A hostile file could hold thousands of faults; a few say enough.
+    CProblems(std::string_view fileName, std::vector<Report>& out)
+        : CDataFileProblems(kPatternFileTag, fileName, out, 16) {}
 };
 
 std::optional<int> ReadInteger(const toml::node& node, int minimum, int maximum, std::string_view field,
@@ -541,20 +526,10 @@ PatternFileContents ReadPatternFile(const std::string& path) {
     const std::string name = FileNameOfPath(path);
     PatternFileContents contents;
     CProblems problems(name, contents.problems);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problems.Add(kCannotRead, 0, {}, "ファイルが見つからないか、読めませんでした。");
-        return contents;
-    }
-    std::string text;
-    text.resize(kMaxPatternFileBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxPatternFileBytes) {
-        problems.Add(kTooLarge, 0, {}, "ファイルが " + std::to_string(kMaxPatternFileBytes) + " バイトを超えています。");
-        return contents;
-    }
-    return ReadPatternText(text, name);
+    const std::optional<std::string> text =
+        ReadDataFileText(path, kMaxPatternFileBytes, {kCannotRead, kTooLarge}, problems);
+    if (!text) return contents;
+    return ReadPatternText(*text, name);
 }
 
 const PatternForm* ChooseForm(const PatternDefinition& pattern, bool triplet, int timeClass, int density) {
