@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "styles/StyleFile.h"
 #include "styles/StyleParams.h"
 #include "styles/StyleRow.h"
 
@@ -12,6 +13,9 @@ namespace tonkura {
 // Writes the preset's fixed step pattern into the record's rhythm grid (and the grid
 // fields it names); None does nothing.
 void ApplyGridPreset(GridPreset preset, StyleParams& style);
+// Writes a preset read from a file: the blocks it names replace the record's, and the grid
+// fields it gives are set.
+void ApplyGridPreset(const GridPresetDefinition& preset, StyleParams& style);
 // Every named preset, in the order of the enumeration.
 [[nodiscard]] std::span<const GridPreset> AllGridPresets();
 

@@ -470,6 +470,65 @@ AsciiText ToAscii(std::string_view text) {
     return out;
 }
 
+// A preset's name: a word of a-z, 0-9 and _, so a style can be told it plainly.
+bool IsPresetName(std::string_view name) {
+    if (name.empty() || name.size() > static_cast<size_t>(kMaxGridPresetNameBytes)) return false;
+    for (const char ch : name) {
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_')) return false;
+    }
+    return true;
+}
+
+std::optional<GridPresetDefinition> ReadGridPreset(const toml::table& table, std::string_view fileName,
+                                                   std::vector<Report>& reports,
+                                                   const std::vector<GridPresetDefinition>& taken) {
+    CProblems problems(fileName, reports);
+    GridPresetDefinition preset;
+    preset.line = LineOf(table);
+    preset.record = DefaultRecord();
+    const toml::node* nameNode = table.get("name");
+    const auto* name = nameNode != nullptr ? nameNode->as_string() : nullptr;
+    if (name == nullptr || !IsPresetName(name->get())) {
+        problems.Add(kBadPresetName, nameNode != nullptr ? LineOf(*nameNode) : preset.line, "name",
+                     "名前は a〜z, 0〜9, _ の 1〜" + std::to_string(kMaxGridPresetNameBytes) + " 文字です。");
+        return std::nullopt;
+    }
+    for (const GridPresetDefinition& other : taken) {
+        if (other.name == name->get()) {
+            problems.Add(kBadPresetName, LineOf(*nameNode), "name", name->get() + " はすでにあります。");
+            return std::nullopt;
+        }
+    }
+    preset.name = name->get();
+    for (const auto& [key, node] : table) {
+        const std::string_view field = key.str();
+        if (field == "name") continue;
+        if (field == "description") {
+            const auto* text = node.as_string();
+            if (text == nullptr || text->get().size() > 1024 || text->get().find('\n') != std::string::npos) {
+                problems.Add(kWrongType, LineOf(node), field, "1 行、1024 バイトまでの文字列が必要です。");
+                continue;
+            }
+            preset.description = text->get();
+        } else if (field == "grid") {
+            ReadGrid(node, preset.record, problems);
+            if (const auto* grid = node.as_table()) {
+                for (const auto& [block, blockNode] : *grid) {
+                    const int index = GridBlockIndexOf(block.str());
+                    if (index >= 0) preset.writesBlock[At(index)] = true;
+                }
+            }
+        } else if (field == "grid_mode" || field == "grid_carry" || field == "grid_strum") {
+            ReadField(*FindStyleField(field, FieldScope::Style), node, 0, preset.record, problems);
+            (field == "grid_mode" ? preset.setsMode : field == "grid_carry" ? preset.setsCarry : preset.setsStrum) = true;
+        } else {
+            problems.Add(kUnknownField, LineOf(node), field, "この名前の項目はありません。");
+        }
+    }
+    if (problems.count() > 0) return std::nullopt;
+    return preset;
+}
+
 }  // namespace
 
 StyleFileContents ReadStyleText(std::string_view text, std::string_view fileName) {
@@ -547,6 +606,54 @@ StyleFileContents ReadStyleFile(const std::string& path) {
     const std::optional<std::string> text = ReadDataFileText(path, kMaxStyleFileBytes, {kCannotRead, kTooLarge}, problems);
     if (!text) return contents;
     return ReadStyleText(*text, name);
+}
+
+GridPresetFileContents ReadGridPresetText(std::string_view text, std::string_view fileName) {
+    GridPresetFileContents contents;
+    CProblems fileProblems(fileName, contents.problems);
+    const AsciiText ascii = ToAscii(text);
+    if (ascii.badLine > 0) {
+        fileProblems.Add(kSyntax, ascii.badLine, {}, "UTF-8 でない文字か、文字列とコメントの外に ASCII 以外の文字があります。");
+        return contents;
+    }
+    toml::parse_result parsed = toml::parse(ascii.text, fileName);
+    if (!parsed) {
+        const toml::parse_error& error = parsed.error();
+        fileProblems.Add(kSyntax, static_cast<int>(error.source().begin.line), {}, std::string(error.description()));
+        return contents;
+    }
+    const toml::table& root = parsed.table();
+    for (const auto& [key, node] : root) {
+        if (key.str() != "preset") fileProblems.Add(kUnknownField, LineOf(node), key.str(), "この名前の項目はありません。");
+    }
+    const toml::node* presetsNode = root.get("preset");
+    const toml::array* presets = presetsNode != nullptr ? presetsNode->as_array() : nullptr;
+    if (presets == nullptr || !presets->is_array_of_tables()) {
+        fileProblems.Add(kWrongType, presetsNode != nullptr ? LineOf(*presetsNode) : 1, "preset",
+                         "[[preset]] の表がありません。");
+        return contents;
+    }
+    for (const toml::node& node : *presets) {
+        if (contents.presets.size() >= static_cast<size_t>(kMaxGridPresets)) {
+            fileProblems.Add(kTooMany, LineOf(node), "preset",
+                             "一つのファイルのプリセットは " + std::to_string(kMaxGridPresets) + " までです。");
+            break;
+        }
+        if (auto preset = ReadGridPreset(*node.as_table(), fileName, contents.problems, contents.presets)) {
+            contents.presets.push_back(std::move(*preset));
+        }
+    }
+    return contents;
+}
+
+GridPresetFileContents ReadGridPresetFile(const std::string& path) {
+    const std::string name = FileNameOfPath(path);
+    GridPresetFileContents contents;
+    CProblems problems(name, contents.problems);
+    const std::optional<std::string> text =
+        ReadDataFileText(path, kMaxGridPresetFileBytes, {kCannotRead, kTooLarge}, problems);
+    if (!text) return contents;
+    return ReadGridPresetText(*text, name);
 }
 
 std::string WriteStyleText(int category, std::string_view categoryName, std::span<const StyleToWrite> styles) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -26,6 +27,7 @@ inline constexpr uint32_t kTooMany = 0x5F000008;        // more styles or tables
 inline constexpr uint32_t kCannotRead = 0x5F000009;     // missing or unreadable file
 inline constexpr uint32_t kBadCategory = 0x5F00000A;    // no category, or one outside 0..8
 inline constexpr uint32_t kNoShippedStyles = 0x5F00000B;  // no folder holds the shipped files
+inline constexpr uint32_t kBadPresetName = 0x5F00000C;    // a grid preset without a name, or a taken one
 }  // namespace style_file_error
 
 // Bounds on a file from outside.
@@ -54,6 +56,34 @@ struct StyleFileContents {
 [[nodiscard]] StyleFileContents ReadStyleText(std::string_view text, std::string_view fileName);
 // The same from a file, refusing one past kMaxStyleFileBytes.
 [[nodiscard]] StyleFileContents ReadStyleFile(const std::string& path);
+
+// Grid presets: named step grids in the same tables as a style's [style.grid.*], kept in one
+// file beside the style files ("grid_presets.toml"), ready to copy into a style.
+inline constexpr size_t kMaxGridPresetFileBytes = 256 * 1024;
+inline constexpr int kMaxGridPresets = 128;
+inline constexpr int kMaxGridPresetNameBytes = 64;
+
+struct GridPresetDefinition {
+    std::string name;         // a-z, 0-9 and _
+    std::string description;  // how it sounds, one line
+    int line = 0;
+    // The defaults with the preset's fields and blocks written over them; only the blocks and
+    // fields it names are its own.
+    StyleParams record;
+    std::array<bool, kGridBlocks> writesBlock{};
+    bool setsMode = false;
+    bool setsCarry = false;
+    bool setsStrum = false;
+};
+
+struct GridPresetFileContents {
+    std::vector<GridPresetDefinition> presets;
+    std::vector<Report> problems;  // one a bad value, with file, line and field; that preset is left out
+};
+
+[[nodiscard]] GridPresetFileContents ReadGridPresetText(std::string_view text, std::string_view fileName);
+// The same from a file, refusing one past kMaxGridPresetFileBytes.
+[[nodiscard]] GridPresetFileContents ReadGridPresetFile(const std::string& path);
 
 // A category's styles as a file: each record is written as the fields that differ from the
 // defaults, in the registry's order; reading the text back gives the same records.

@@ -53,6 +53,30 @@ TEST(GridPresets, EachWritesCellsAndLeavesNoTieUnpropagated) {
     }
 }
 
+GridPresetFileContents ShippedPresets() {
+    return ReadGridPresetFile(std::string(TONKURA_STYLE_DATA) + "/grid_presets.toml");
+}
+
+// The presets of the file write what the routines of the same commit write.
+TEST(GridPresets, FileEqualsTheRoutines) {
+    const GridPresetFileContents contents = ShippedPresets();
+    EXPECT_TRUE(contents.problems.empty()) << contents.problems.front().message;
+    ASSERT_EQ(contents.presets.size(), AllGridPresets().size());
+    const StyleParams defaults = Defaults();
+    for (size_t i = 0; i < contents.presets.size(); ++i) {
+        SCOPED_TRACE(contents.presets[i].name);
+        StyleParams fromCode = defaults;
+        ApplyGridPreset(AllGridPresets()[i], fromCode);
+        StyleParams fromFile = defaults;
+        ApplyGridPreset(contents.presets[i], fromFile);
+        EXPECT_EQ(fromFile.rhythmGrid, fromCode.rhythmGrid);
+        EXPECT_EQ(fromFile.gridMode, fromCode.gridMode);
+        EXPECT_EQ(fromFile.gridCarry, fromCode.gridCarry);
+        EXPECT_EQ(fromFile.gridStrum, fromCode.gridStrum);
+        EXPECT_FALSE(contents.presets[i].description.empty());
+    }
+}
+
 TEST(GridPresets, StepTextsMarkAndTieTheirColumns) {
     GridBlock block{};
     MarkSteps(block, {4, 6}, "x..x");
