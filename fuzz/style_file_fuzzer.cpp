@@ -1,6 +1,7 @@
 // Feeds the style-file reader any text a user could leave in their styles folder. Every
 // style it accepts must write out and read back as the same record, and nothing it is given
-// may crash it or make it read past its bounds.
+// may crash it or make it read past its bounds. The grid-preset reader, which shares the
+// grid tables, gets the same text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,5 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         read.patternData = style.record.patternData;
         if (!(read == style.record)) std::abort();
     }
+    const GridPresetFileContents presets = ReadGridPresetText(text, "fuzz.toml");
+    if (presets.presets.size() > static_cast<size_t>(kMaxGridPresets)) std::abort();
     return 0;
 }

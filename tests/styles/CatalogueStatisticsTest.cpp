@@ -241,8 +241,10 @@ TEST(CatalogueStatistics, PresetsAndDirectGridFields) {
     expected.insert(directGridStyles.begin(), directGridStyles.end());
     EXPECT_EQ(NamesWhere(ownGrid), expected);
 
-    EXPECT_EQ(AllGridPresets().size(), 38u);
-    for (const GridPreset preset : AllGridPresets()) {
+    const GridPresetFileContents presets =
+        ReadGridPresetFile(std::string(TONKURA_STYLE_DATA) + "/" + std::string(kGridPresetFileName));
+    EXPECT_EQ(presets.presets.size(), 38u);
+    for (const GridPresetDefinition& preset : presets.presets) {
         StyleParams alone = defaults;
         ApplyGridPreset(preset, alone);
         const bool applied = std::any_of(StyledSlots().begin(), StyledSlots().end(), [&](const Styled& s) {
@@ -254,7 +256,7 @@ TEST(CatalogueStatistics, PresetsAndDirectGridFields) {
             }
             return true;
         });
-        EXPECT_TRUE(applied) << "preset " << static_cast<int>(preset) << " is applied by no style";
+        EXPECT_TRUE(applied) << "preset " << preset.name << " is applied by no style";
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <string>
 
 #include "styles/CStyleCatalogue.h"
@@ -36,58 +38,91 @@ int LastMarkedColumn(const GridBlock& block) {
     return last;
 }
 
+GridPresetFileContents ShippedPresets() {
+    return ReadGridPresetFile(std::string(TONKURA_STYLE_DATA) + "/" + std::string(kGridPresetFileName));
+}
+
 TEST(GridPresets, EachWritesCellsAndLeavesNoTieUnpropagated) {
+    const GridPresetFileContents contents = ShippedPresets();
+    EXPECT_TRUE(contents.problems.empty()) << contents.problems.front().message;
+    EXPECT_EQ(contents.presets.size(), 38u);
     const StyleParams defaults = Defaults();
-    for (const GridPreset preset : AllGridPresets()) {
-        SCOPED_TRACE(static_cast<int>(preset));
+    for (const GridPresetDefinition& preset : contents.presets) {
+        SCOPED_TRACE(preset.name);
+        EXPECT_FALSE(preset.description.empty());
         StyleParams style = defaults;
         ApplyGridPreset(preset, style);
         bool any = false;
         for (const GridBlock& block : style.rhythmGrid) any = any || HasCells(block);
         EXPECT_TRUE(any);
-        // A preset that flags ties must have copied its columns already: running the
-        // propagation once more changes nothing.
+        // A preset's ties must be copied out already: propagating once more changes nothing.
         StyleParams again = style;
         PropagateGridColumns(again);
         EXPECT_EQ(again.rhythmGrid, style.rhythmGrid);
     }
 }
 
-GridPresetFileContents ShippedPresets() {
-    return ReadGridPresetFile(std::string(TONKURA_STYLE_DATA) + "/grid_presets.toml");
+// A preset names only the blocks and fields it writes; the rest of a style stays.
+TEST(GridPresets, WriteOnlyWhatTheyName) {
+    const GridPresetFileContents contents = ReadGridPresetText(R"(
+[[preset]]
+name = "one_drop"
+description = "kick and snare on three"
+grid_carry = [0, 1]
+[preset.grid.drums]
+notes = [36, 36, 38, 39, 40, 42, 43, 44, 45, 46, 47, 48, 49, 50]
+row_1 = "........x......."
+)", "p.toml");
+    ASSERT_EQ(contents.presets.size(), 1u) << contents.problems.front().message;
+    StyleParams style = Defaults();
+    style.gridMode = 2;
+    style.rhythmGrid[kGridBass].cells[2][0] = 1;
+    ApplyGridPreset(contents.presets[0], style);
+    EXPECT_EQ(style.gridMode, 2);
+    EXPECT_EQ(style.gridCarry, (std::array<int32_t, 2>{0, 1}));
+    EXPECT_EQ(style.rhythmGrid[kGridBass].cells[2][0], 1);
+    EXPECT_EQ(style.rhythmGrid[kGridDrums].cells[1][8], 1);
+    EXPECT_EQ(style.rhythmGrid[kGridDrums].rowValues[1], 1);
 }
 
-// The presets of the file write what the routines of the same commit write.
-TEST(GridPresets, FileEqualsTheRoutines) {
-    const GridPresetFileContents contents = ShippedPresets();
-    EXPECT_TRUE(contents.problems.empty()) << contents.problems.front().message;
-    ASSERT_EQ(contents.presets.size(), AllGridPresets().size());
-    const StyleParams defaults = Defaults();
-    for (size_t i = 0; i < contents.presets.size(); ++i) {
-        SCOPED_TRACE(contents.presets[i].name);
-        StyleParams fromCode = defaults;
-        ApplyGridPreset(AllGridPresets()[i], fromCode);
-        StyleParams fromFile = defaults;
-        ApplyGridPreset(contents.presets[i], fromFile);
-        EXPECT_EQ(fromFile.rhythmGrid, fromCode.rhythmGrid);
-        EXPECT_EQ(fromFile.gridMode, fromCode.gridMode);
-        EXPECT_EQ(fromFile.gridCarry, fromCode.gridCarry);
-        EXPECT_EQ(fromFile.gridStrum, fromCode.gridStrum);
-        EXPECT_FALSE(contents.presets[i].description.empty());
+// Each bad preset is left out with its report and line; the good one beside it stays.
+TEST(GridPresets, BadPresetsAreReportedWithTheirLine) {
+    struct Case {
+        const char* name;
+        const char* preset;
+        uint32_t code;
+    };
+    const Case cases[] = {
+        {"no name", "description = \"x\"", style_file_error::kBadPresetName},
+        {"name with a space", "name = \"two words\"", style_file_error::kBadPresetName},
+        {"taken name", "name = \"good\"", style_file_error::kBadPresetName},
+        {"unknown field", "name = \"a\"\nvolume = 3", style_file_error::kUnknownField},
+        {"mode out of range", "name = \"a\"\ngrid_mode = 3", style_file_error::kOutOfRange},
+        {"short row", "name = \"a\"\n[preset.grid.bass]\nrow_2 = \"x...\"", style_file_error::kWrongType},
+        {"unknown block", "name = \"a\"\n[preset.grid.horns]\nrow_2 = \"x...............\"",
+         style_file_error::kUnknownField},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text =
+            std::string("[[preset]]\nname = \"good\"\n[preset.grid.bass]\nrow_2 = \"x...............\"\n\n[[preset]]\n") +
+            c.preset + "\n";
+        const GridPresetFileContents contents = ReadGridPresetText(text, "p.toml");
+        ASSERT_EQ(contents.presets.size(), 1u);
+        EXPECT_EQ(contents.presets[0].name, "good");
+        ASSERT_EQ(contents.problems.size(), 1u);
+        EXPECT_EQ(contents.problems[0].code, c.code) << contents.problems[0].message;
+        EXPECT_NE(contents.problems[0].message.find("p.toml:"), std::string::npos);
     }
-}
-
-TEST(GridPresets, StepTextsMarkAndTieTheirColumns) {
-    GridBlock block{};
-    MarkSteps(block, {4, 6}, "x..x");
-    TieSteps(block, ".-.-");
-    EXPECT_EQ(block.cells[4][0], 1);
-    EXPECT_EQ(block.cells[6][3], 1);
-    EXPECT_EQ(block.cells[4][1], 0);
-    EXPECT_EQ(block.tieFlags[1], 1);
-    EXPECT_EQ(block.tieFlags[2], 0);
-    SetDrumNotes(block, {{0, 41}});
-    EXPECT_EQ(block.rowValues[0], 6);
+    const std::string large(kMaxGridPresetFileBytes + 1, '#');
+    const std::string path = ::testing::TempDir() + "large_presets.toml";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << large;
+    }
+    const GridPresetFileContents tooLarge = ReadGridPresetFile(path);
+    ASSERT_EQ(tooLarge.problems.size(), 1u);
+    EXPECT_EQ(tooLarge.problems[0].code, style_file_error::kTooLarge);
 }
 
 // A style that asks a grid player for its part must have written that grid, within the

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <numeric>
 
 #include "styles/CStyleCatalogue.h"
 #include "styles/DrawFigure.h"
-#include "styles/GridPresets.h"
 
 namespace tonkura {
 namespace {
@@ -173,6 +173,19 @@ TEST_F(CatalogueTest, OneRecordIsBuiltAsTheWholeBuildLeavesIt) {
         EXPECT_EQ(CStyleCatalogue::BuildRecord(category, slot, one), catalogue.Record(category, slot));
         EXPECT_EQ(one.Next(), whole.Next()) << "the generator must end where a whole build leaves it";
     }
+}
+
+struct GridCell {
+    int row;
+    int column;
+};
+
+void MarkCells(GridBlock& block, std::initializer_list<GridCell> cells) {
+    for (const GridCell& cell : cells) block.cells[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.column)] = 1;
+}
+
+void FlagTies(GridBlock& block, std::initializer_list<int> columns) {
+    for (const int column : columns) block.tieFlags[static_cast<size_t>(column)] = 1;
 }
 
 TEST(GridTest, TiedColumnsRepeatTheColumnBefore) {
