@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/patterns/PatternFile.h"
+#include "engine/patterns/PatternLibrary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tonkura;
@@ -20,6 +21,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PatternDefinition& pattern = *contents.pattern;
     if (!contents.problems.empty()) std::abort();
     if (pattern.number < 1 || pattern.number > kMaxPatternNumber || pattern.description.empty()) std::abort();
+    if (pattern.player == PatternPlayKind::Code) {
+        // Every knob the code declares, inside its range, each at most once.
+        const PatternEntry* code = FindPatternEntry(CodePatterns(pattern.part), pattern.routine);
+        if (code == nullptr || !pattern.forms.empty()) std::abort();
+        for (size_t i = 0; i < pattern.knobs.size(); ++i) {
+            const PatternKnob& knob = pattern.knobs[i];
+            const KnobSpec* spec = FindKnob(code->knobs, knob.name);
+            if (spec == nullptr || knob.values.size() != spec->defaults.size()) std::abort();
+            for (const int value : knob.values) {
+                if (value < spec->minimum || value > spec->maximum) std::abort();
+            }
+            for (size_t j = 0; j < i; ++j) {
+                if (pattern.knobs[j].name == knob.name) std::abort();
+            }
+        }
+        return 0;
+    }
     if (pattern.forms.empty() || pattern.forms.size() > static_cast<size_t>(kMaxPatternForms)) std::abort();
     for (const PatternForm& form : pattern.forms) {
         if (pattern.player == PatternPlayKind::Strokes) {

@@ -7,6 +7,7 @@
 #include "engine/EngineState.h"
 #include "engine/NoteWriter.h"
 #include "engine/ScoreList.h"
+#include "engine/patterns/PatternKnobs.h"
 
 namespace tonkura {
 
@@ -22,6 +23,7 @@ struct PatternContext {
     int pattern;
     int density;                // the channel's density value (20..160, 100 by default)
     const ScoreList& reference;  // melody with the solo line merged in (accompaniments only)
+    CPatternKnobs knobs = {};    // the settings a pattern in code plays with
 
     [[nodiscard]] const StyleParams& style() const { return state.style; }
     [[nodiscard]] std::span<const ChordSpan> spans() const { return state.spans; }
@@ -37,11 +39,15 @@ struct PatternContext {
 
 using PatternPlayer = void (*)(PatternContext& context);
 
-// One numbered pattern of a table.
+// One numbered pattern of a table, with the knobs its file may set.
 struct PatternEntry {
     int32_t number;
     PatternPlayer play;
+    std::span<const KnobSpec> knobs = {};
 };
+
+// The entry of a number in a table; nullptr when the table has none.
+[[nodiscard]] const PatternEntry* FindPatternEntry(std::span<const PatternEntry> table, int32_t number);
 
 // The player of a number in a table; nullptr when the table has none.
 [[nodiscard]] PatternPlayer FindPattern(std::span<const PatternEntry> table, int32_t number);

@@ -21,7 +21,21 @@ void AddCode(std::vector<PatternListing>& out, PatternKind kind, std::span<const
 }
 
 PatternKind KindOf(PatternPart part) {
-    return part == PatternPart::Accompaniment ? PatternKind::Accompaniment : PatternKind::Drums;
+    switch (part) {
+        case PatternPart::Accompaniment: return PatternKind::Accompaniment;
+        case PatternPart::Bass: return PatternKind::Bass;
+        case PatternPart::Drums: break;
+    }
+    return PatternKind::Drums;
+}
+
+PatternPart PartOf(PatternKind kind) {
+    switch (kind) {
+        case PatternKind::Accompaniment: return PatternPart::Accompaniment;
+        case PatternKind::Bass: return PatternPart::Bass;
+        case PatternKind::Drums: break;
+    }
+    return PatternPart::Drums;
 }
 
 }  // namespace
@@ -41,9 +55,20 @@ std::vector<PatternListing> ListPatterns(const CKnowledgeBase& knowledge) {
     AddCode(all, PatternKind::Bass, BassPatterns(), BassNotes());
     AddCode(all, PatternKind::Drums, DrumPatterns(), DrumNotes());
     for (const PatternDefinition& pattern : knowledge.patterns().patterns()) {
-        // A number in code is played from code.
-        if (PlayedInCode(pattern.part, pattern.number)) continue;
-        all.push_back({KindOf(pattern.part), pattern.number, pattern.description, pattern.file});
+        // A file that plays a number in code gives its line; a table file under a number in
+        // code is never played.
+        const bool inCode = PlayedInCode(pattern.part, pattern.number);
+        if (inCode && pattern.player != PatternPlayKind::Code) continue;
+        const PatternKind kind = KindOf(pattern.part);
+        const auto same = std::find_if(all.begin(), all.end(), [&](const PatternListing& listing) {
+            return listing.kind == kind && listing.number == pattern.number;
+        });
+        if (same != all.end()) {
+            same->description = pattern.description;
+            same->file = pattern.file;
+        } else {
+            all.push_back({kind, pattern.number, pattern.description, pattern.file});
+        }
     }
     std::stable_sort(all.begin(), all.end(), [](const PatternListing& a, const PatternListing& b) {
         return a.kind != b.kind ? a.kind < b.kind : a.number < b.number;
@@ -52,16 +77,8 @@ std::vector<PatternListing> ListPatterns(const CKnowledgeBase& knowledge) {
 }
 
 bool HasPattern(const CKnowledgeBase& knowledge, PatternKind kind, int number) {
-    switch (kind) {
-        case PatternKind::Accompaniment:
-            return FindPattern(AccompanimentPatterns(), number) != nullptr ||
-                   knowledge.patterns().Find(PatternPart::Accompaniment, number) != nullptr;
-        case PatternKind::Bass: return FindPattern(BassPatterns(), number) != nullptr;
-        case PatternKind::Drums:
-            return FindPattern(DrumPatterns(), number) != nullptr ||
-                   knowledge.patterns().Find(PatternPart::Drums, number) != nullptr;
-    }
-    return false;
+    const PatternChoice choice = ChoosePattern(&knowledge.patterns(), PartOf(kind), number);
+    return choice.code != nullptr || choice.file != nullptr;
 }
 
 PatternNumbers PatternNumberRange(const CKnowledgeBase& knowledge, PatternKind kind) {

@@ -4,11 +4,16 @@
 
 namespace tonkura {
 
-PatternPlayer FindPattern(std::span<const PatternEntry> table, int32_t number) {
+const PatternEntry* FindPatternEntry(std::span<const PatternEntry> table, int32_t number) {
     for (const PatternEntry& entry : table) {
-        if (entry.number == number) return entry.play;
+        if (entry.number == number) return &entry;
     }
     return nullptr;
+}
+
+PatternPlayer FindPattern(std::span<const PatternEntry> table, int32_t number) {
+    const PatternEntry* entry = FindPatternEntry(table, number);
+    return entry != nullptr ? entry->play : nullptr;
 }
 
 int GridHitNote(const ChordSpan& span, const GridHit& hit) {

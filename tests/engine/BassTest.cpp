@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "ChartRender.h"
+#include "engine/Patterns.h"
 #include "engine/bass/BassPatterns.h"
 
 namespace tonkura::test {
@@ -226,11 +227,12 @@ TEST(BassTest, DrawnEighthStepsStartEachChordLow) {
 }
 
 TEST(BassTest, EveryNumberArrangesWithSound) {
-    // Every number has its line in the listing, in order.
+    // Every number has its line in the listing, in order, from code or from its file.
     std::vector<int> listed;
-    for (const auto& [number, line] : BassPatternLines()) {
-        listed.push_back(number);
-        EXPECT_FALSE(line.empty()) << number;
+    for (const PatternListing& listing : ListPatterns(SourceKnowledge())) {
+        if (listing.kind != PatternKind::Bass) continue;
+        listed.push_back(listing.number);
+        EXPECT_FALSE(listing.description.empty()) << listing.number;
     }
     std::vector<int> numbers(25);
     std::iota(numbers.begin(), numbers.end(), 1);

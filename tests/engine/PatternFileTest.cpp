@@ -98,6 +98,23 @@ TEST(PatternFile, ChartLinesKeepTheFilesOrder) {
 }
 
 // Each damage names the report it gives and the line it is on.
+constexpr const char* kBassHeader = "part = \"bass\"\nnumber = 90\nplayer = \"bass_1\"\ndescription = \"d\"\n";
+
+// A pattern in code takes its knobs from its file; those left out keep the code's values.
+TEST(PatternFile, CodePlayersTakeTheirKnobs) {
+    const PatternFileContents read =
+        ReadPatternText(std::string(kBassHeader) + "[knobs]\nvelocity = 90\noctave_every = 0\n", "b.toml");
+    ASSERT_TRUE(read.pattern) << read.problems.front().message;
+    EXPECT_EQ(read.pattern->player, PatternPlayKind::Code);
+    EXPECT_EQ(read.pattern->routine, 1);
+    const PatternEntry* code = FindPatternEntry(CodePatterns(PatternPart::Bass), 1);
+    ASSERT_NE(code, nullptr);
+    const CPatternKnobs knobs(code->knobs, read.pattern->knobs);
+    EXPECT_EQ(knobs["velocity"], 90);
+    EXPECT_EQ(knobs["octave_every"], 0);
+    EXPECT_EQ(knobs["half_length"], 188);
+}
+
 TEST(PatternFile, DamagesAreReportedWithTheirLine) {
     struct Case {
         const char* name;
@@ -110,7 +127,13 @@ TEST(PatternFile, DamagesAreReportedWithTheirLine) {
         {"not toml", "part = \n", kSyntax, 1},
         {"not utf-8", std::string(kHeader) + "# \xff\n", kSyntax, 5},
         {"no part", "number = 3\n", kBadPart, 1},
-        {"another part", "part = \"bass\"\n", kOutOfRange, 1},
+        {"another part", "part = \"horns\"\n", kOutOfRange, 1},
+        {"bass from a table", "part = \"bass\"\nplayer = \"steps\"\n", kBadPart, 2},
+        {"code of another part", "part = \"drums\"\nplayer = \"bass_1\"\n", kOutOfRange, 2},
+        {"unknown knob", std::string(kBassHeader) + "[knobs]\ntempo = 3\n", kUnknownField, 6},
+        {"knob out of range", std::string(kBassHeader) + "[knobs]\nvelocity = 200\n", kOutOfRange, 6},
+        {"knob a text", std::string(kBassHeader) + "[knobs]\nvelocity = \"loud\"\n", kWrongType, 6},
+        {"form of a code pattern", std::string(kBassHeader) + form + "kick = \"x\"\n", kUnknownField, 5},
         {"unknown player", "part = \"drums\"\nplayer = \"walk\"\n", kOutOfRange, 2},
         {"number too big", "part = \"drums\"\nplayer = \"steps\"\nnumber = 256\ndescription = \"d\"\n" + form + "kick = \"x\"\n",
          kBadNumber, 3},
@@ -148,6 +171,37 @@ TEST(PatternFile, DamagesAreReportedWithTheirLine) {
 
 void WriteText(const CTemporaryFolder& folder, const std::string& name, const std::string& text) {
     std::ofstream(folder.File(name)) << text;
+}
+
+// A user's file may play a pattern in code under a number of its own with other knobs;
+// the shipped number keeps its own.
+TEST(PatternLibrary, UserFileRetunesAPatternInCode) {
+    CTemporaryFolder user;
+    WriteText(user, "plain_pulse.toml", std::string(kBassHeader) + "[knobs]\nvelocity = 90\noctave_every = 0\n");
+    const CKnowledgeBase knowledge({TONKURA_KNOWLEDGE_DIR}, PatternFolders{{TONKURA_PATTERN_DIR}, user.Path()});
+    ASSERT_TRUE(knowledge.patternProblems().empty()) << knowledge.patternProblems().front().message;
+    EXPECT_EQ(PatternDescription(knowledge, PatternKind::Bass, 90), "d");
+    const auto bassNotes = [&](int pattern) {
+        ArrangementJob job = JobFor(MakeSong({.measures = 4}), 0, 1);
+        job.overrides.bass = pattern;
+        CListSink sink;
+        Result<Arrangement> arranged = Arrange(job, knowledge, 5, sink);
+        EXPECT_TRUE(static_cast<bool>(arranged));
+        return arranged ? ReadArrangement(arranged.value().fileBytes).Channel(2)->notes : std::vector<PlayedNote>{};
+    };
+    const std::vector<PlayedNote> shipped = bassNotes(1);
+    const std::vector<PlayedNote> mine = bassNotes(90);
+    ASSERT_FALSE(mine.empty());
+    std::set<int64_t> shippedTicks;
+    for (const PlayedNote& note : shipped) shippedTicks.insert(note.tick);
+    EXPECT_LT(shippedTicks.size(), shipped.size());  // octaves doubled
+    std::set<int64_t> ticks;
+    for (const PlayedNote& note : mine) {
+        ticks.insert(note.tick);
+        EXPECT_EQ(note.velocity, 90);
+    }
+    EXPECT_EQ(ticks.size(), mine.size());  // one note a pulse
+    EXPECT_EQ(ticks, shippedTicks);
 }
 
 // A user's bad file is said once with its line and stops nothing; a number already played

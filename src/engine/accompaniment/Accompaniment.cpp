@@ -17,12 +17,12 @@ CMidiTrack BuildAccompaniment(EngineState& state, int channel, const ScoreList& 
     CNoteWriter out(track, channel);
     out.Silence(0, 0);
     PatternContext context{state, out, channel, pattern, DensityOf(state.style, channel), reference};
-    const PatternDefinition* file =
-        state.patterns != nullptr ? state.patterns->Find(PatternPart::Accompaniment, pattern) : nullptr;
-    if (const PatternPlayer play = FindPattern(AccompanimentPatterns(), pattern)) {
-        play(context);
-    } else if (file != nullptr) {
-        PlayAccompanimentFile(context, *file);
+    const PatternChoice choice = ChoosePattern(state.patterns, PatternPart::Accompaniment, pattern);
+    if (choice.code != nullptr) {
+        context.knobs = choice.Knobs();
+        choice.code->play(context);
+    } else if (choice.file != nullptr) {
+        PlayAccompanimentFile(context, *choice.file);
     } else {
         state.reporter.Report(engine_error::kUnknownPattern);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/TrackSetup.h"
 #include "engine/bass/BassPatterns.h"
+#include "engine/patterns/PatternLibrary.h"
 #include "midi/TrackEdits.h"
 
 namespace tonkura {
@@ -34,9 +35,10 @@ CMidiTrack BuildBass(EngineState& state, int pattern) {
     CNoteWriter out(track, 2);
     out.Silence(0, 0);
     static const ScoreList kNoReference;
-    if (const PatternPlayer play = FindPattern(BassPatterns(), pattern)) {
+    if (const PatternChoice choice = ChoosePattern(state.patterns, PatternPart::Bass, pattern); choice.code != nullptr) {
         PatternContext context{state, out, 2, pattern, DensityOf(state.style, 2), kNoReference};
-        play(context);
+        context.knobs = choice.Knobs();
+        choice.code->play(context);
     } else {
         state.reporter.Report(engine_error::kUnknownPattern);
     }

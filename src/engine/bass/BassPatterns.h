@@ -18,6 +18,13 @@ namespace tonkura {
 // Pattern 19's riff could not be fitted to a chord.
 inline constexpr uint32_t kBassRiffDoesNotFit = 0xff0101cf;
 
+// The knobs of the patterns whose settings a file may tune.
+[[nodiscard]] std::span<const KnobSpec> Bass1Knobs();
+[[nodiscard]] std::span<const KnobSpec> Bass2Knobs();
+[[nodiscard]] std::span<const KnobSpec> Bass5Knobs();
+[[nodiscard]] std::span<const KnobSpec> Bass13Knobs();
+[[nodiscard]] std::span<const KnobSpec> Bass24Knobs();
+
 void PlayBass1(PatternContext& context);   // pulses on the bass note, odd pulses doubled an octave up
 void PlayBass2(PatternContext& context);   // pedal on the first chord's bass note
 void PlayBass3(PatternContext& context);   // bass note and fifth alternating

@@ -4,12 +4,12 @@ namespace tonkura {
 namespace {
 
 // Number -> player. Add a line here for each new pattern.
-constexpr PatternEntry kPatterns[] = {
-    {1, PlayBass1},
-    {2, PlayBass2},
+const PatternEntry kPatterns[] = {
+    {1, PlayBass1, Bass1Knobs()},
+    {2, PlayBass2, Bass2Knobs()},
     {3, PlayBass3},
     {4, PlayBass4},
-    {5, PlayBass5},
+    {5, PlayBass5, Bass5Knobs()},
     {6, PlayBass6},
     {7, PlayBass7},
     {8, PlayBass8},
@@ -17,7 +17,7 @@ constexpr PatternEntry kPatterns[] = {
     {10, PlayBass10},
     {11, PlayBass11},
     {12, PlayBass12},
-    {13, PlayBass13},
+    {13, PlayBass13, Bass13Knobs()},
     {14, PlayBass14},
     {15, PlayBass15},
     {16, PlayBass16},
@@ -28,17 +28,14 @@ constexpr PatternEntry kPatterns[] = {
     {21, PlayBass21},
     {22, PlayBass22},
     {23, PlayBass23},
-    {24, PlayBass24},
+    {24, PlayBass24, Bass24Knobs()},
     {25, PlayBass25},
 };
 
 // What each pattern plays, a line each (for listings).
 constexpr std::pair<int, std::string_view> kLines[] = {
-    {1, "pulses on the bass note, the odd ones doubled an octave up (eighths, quarters or halves by the chord's length)"},
-    {2, "a pedal: the first chord's bass note in half notes through the whole song"},
     {3, "bass note and fifth alternating: long-short halves, then three short notes in the song's second half (density > 100); quarter or half pulses otherwise"},
     {4, "half notes or a note a beat: bass note, fifth, octave or a well-fitting scale step, drawn"},
-    {5, "sixteenth pulses on the bass note and its octave (triplet eighths with triplet feel)"},
     {6, "four-note sixteenth figures a beat from bass note, third, fifth and extension (three-note with triplet feel)"},
     {7, "a melodic line through the nearest chord tones, quarters and eighths, repeats and octave leaps drawn"},
     {8, "a walking line, a note a beat over the chord's weights, scooped into the chord, leading into the next bass note"},
@@ -46,7 +43,6 @@ constexpr std::pair<int, std::string_view> kLines[] = {
     {10, "eighth figures from bass note, octave, fifth and third, the chord's first note sometimes scooped"},
     {11, "a boogie in triplets (triplet feel); a two-beat with pickups (density < 100); octave eighths otherwise"},
     {12, "short bass note, third and fifth on the beats, the third and the bass note's off-beat as a pickup on the fourth"},
-    {13, "the bass note held with a short repeat on the last sixteenth (splits and a walk up in 3/4); root, third and fifth then the root above density 110"},
     {14, "a syncopated sixteenth figure of bass note, root an octave up, fifth and extension"},
     {15, "two notes a beat, a long one and a short echo, the fifth on the even beats"},
     {16, "root and fifth with octave jumps: the bass note held on the strong beats, eighth pickups between"},
@@ -57,7 +53,6 @@ constexpr std::pair<int, std::string_view> kLines[] = {
     {21, "an ostinato on A and G, half or quarter notes, whatever the chords"},
     {22, "a syncopated riff drawn each half measure over the chord's weights"},
     {23, "eighths alternating bass note and octave with the fifth on the third eighth"},
-    {24, "walking bass: quarter notes, the root on the chord's first beat, chord tones after it, an approach into the next root"},
     {25, "two-beat and waltz bass: the root on one (and three in four-four), the fifth below on a held chord's next strong beat"},
 };
 

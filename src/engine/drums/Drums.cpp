@@ -16,12 +16,12 @@ CMidiTrack BuildDrums(EngineState& state, int pattern) {
     out.Silence(0, 0);
     static const ScoreList kNoReference;
     PatternContext context{state, out, 9, pattern, DensityOf(state.style, 9), kNoReference};
-    const PatternDefinition* file =
-        state.patterns != nullptr ? state.patterns->Find(PatternPart::Drums, pattern) : nullptr;
-    if (const PatternPlayer play = FindPattern(DrumPatterns(), pattern)) {
-        play(context);
-    } else if (file != nullptr) {
-        PlayDrumFile(context, *file);
+    const PatternChoice choice = ChoosePattern(state.patterns, PatternPart::Drums, pattern);
+    if (choice.code != nullptr) {
+        context.knobs = choice.Knobs();
+        choice.code->play(context);
+    } else if (choice.file != nullptr) {
+        PlayDrumFile(context, *choice.file);
     } else {
         state.reporter.Report(engine_error::kUnknownDrumPattern);
     }

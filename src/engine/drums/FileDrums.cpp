@@ -86,7 +86,8 @@ void PlayDrumFile(PatternContext& context, const PatternDefinition& pattern) {
         case PatternPlayKind::Cycle: PlayDrumCycle(context, form->codes, form->stepTicks); break;
         case PatternPlayKind::Chart: PlayChart(context, *form); break;
         case PatternPlayKind::Program: PlayProgram(context, *form); break;
-        case PatternPlayKind::Strokes: break;  // an accompaniment's; the reader keeps it out of drums
+        case PatternPlayKind::Strokes:  // an accompaniment's; the reader keeps it out of drums
+        case PatternPlayKind::Code: break;  // played by the code it names, never here
     }
 }
 

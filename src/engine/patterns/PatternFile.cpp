@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/Files.h"
+#include "engine/patterns/PatternLibrary.h"
 #include "styles/DataFileProblems.h"
 #include "styles/StyleFile.h"
 
@@ -423,12 +424,53 @@ void ReadForm(const toml::table& table, PatternPlayKind player, PatternDefinitio
     pattern.forms.push_back(std::move(form));
 }
 
+// A player that names a pattern in code of the file's part: "bass_13".
+std::optional<int> CodeRoutine(std::string_view player, PatternPart part) {
+    const std::string prefix = std::string(PatternPartName(part)) + "_";
+    const std::optional<int> number = NumberedName(player, prefix, 1, kMaxPatternNumber);
+    if (!number || FindPatternEntry(CodePatterns(part), *number) == nullptr) return std::nullopt;
+    return number;
+}
+
+void ReadKnobs(const toml::node& node, PatternDefinition& pattern, CProblems& problems) {
+    const auto* table = node.as_table();
+    if (table == nullptr) {
+        problems.Add(kWrongType, LineOf(node), "knobs", "[knobs] の表が必要です。");
+        return;
+    }
+    const std::span<const KnobSpec> specs = FindPatternEntry(CodePatterns(pattern.part), pattern.routine)->knobs;
+    for (const auto& [key, value] : *table) {
+        const std::string_view name = key.str();
+        const KnobSpec* spec = FindKnob(specs, name);
+        if (spec == nullptr) {
+            problems.Add(kUnknownField, LineOf(value), name, "このパターンにこの名前のつまみはありません。");
+            continue;
+        }
+        PatternKnob knob{std::string(name), {}, LineOf(value)};
+        if (spec->defaults.size() == 1) {
+            if (const auto v = ReadInteger(value, spec->minimum, spec->maximum, name, problems)) knob.values.push_back(*v);
+        } else {
+            const auto* list = value.as_array();
+            if (list == nullptr || list->size() != spec->defaults.size()) {
+                problems.Add(kWrongCount, LineOf(value), name,
+                             "値は " + std::to_string(spec->defaults.size()) + " 個の数の並びです。");
+                continue;
+            }
+            for (const toml::node& element : *list) {
+                if (const auto v = ReadInteger(element, spec->minimum, spec->maximum, name, problems)) knob.values.push_back(*v);
+            }
+        }
+        if (knob.values.size() == spec->defaults.size()) pattern.knobs.push_back(std::move(knob));
+    }
+}
+
 }  // namespace
 
 std::string_view PatternPartName(PatternPart part) {
     switch (part) {
         case PatternPart::Drums: return "drums";
         case PatternPart::Accompaniment: return "accompaniment";
+        case PatternPart::Bass: return "bass";
     }
     return "";
 }
@@ -452,19 +494,30 @@ PatternFileContents ReadPatternText(std::string_view text, std::string_view file
     pattern.file = std::string(fileName);
 
     if (const toml::node* part = root.get("part")) {
-        const auto v = ReadWord(*part, {"drums", "accompaniment"}, "part", problems);
+        const auto v = ReadWord(*part, {"drums", "accompaniment", "bass"}, "part", problems);
         if (!v) return contents;
         pattern.part = static_cast<PatternPart>(*v);
     } else {
-        problems.Add(kBadPart, 1, "part", "part (drums, accompaniment) がありません。");
+        problems.Add(kBadPart, 1, "part", "part (drums, accompaniment, bass) がありません。");
         return contents;
     }
     if (const toml::node* player = root.get("player")) {
-        const auto v = ReadWord(*player, {"steps", "cycle", "chart", "program", "strokes"}, "player", problems);
-        if (!v) return contents;
-        pattern.player = static_cast<PatternPlayKind>(*v);
+        const auto* name = player->as_string();
+        const std::optional<int> routine = name != nullptr ? CodeRoutine(name->get(), pattern.part) : std::nullopt;
+        if (routine) {
+            pattern.player = PatternPlayKind::Code;
+            pattern.routine = *routine;
+        } else if (pattern.part == PatternPart::Bass) {
+            problems.Add(kBadPart, LineOf(*player), "player", "bass はコードのパターン（bass_1 など）で弾きます。");
+            return contents;
+        } else {
+            const auto v = ReadWord(*player, {"steps", "cycle", "chart", "program", "strokes"}, "player", problems);
+            if (!v) return contents;
+            pattern.player = static_cast<PatternPlayKind>(*v);
+        }
         // Drums play steps, accompaniments strokes of chord tones.
-        if ((pattern.player == PatternPlayKind::Strokes) != (pattern.part == PatternPart::Accompaniment)) {
+        if (pattern.player != PatternPlayKind::Code &&
+            (pattern.player == PatternPlayKind::Strokes) != (pattern.part == PatternPart::Accompaniment)) {
             problems.Add(kBadPart, LineOf(*player), "player",
                          pattern.part == PatternPart::Accompaniment ? "accompaniment は strokes で弾きます。"
                                                                     : "drums は steps, cycle, chart, program のどれかです。");
@@ -493,7 +546,11 @@ PatternFileContents ReadPatternText(std::string_view text, std::string_view file
     for (const auto& [key, node] : root) {
         const std::string_view name = key.str();
         if (name == "part" || name == "player" || name == "number" || name == "description") continue;
-        if (name != "form") {
+        if (name == "knobs" && pattern.player == PatternPlayKind::Code) {
+            ReadKnobs(node, pattern, problems);
+            continue;
+        }
+        if (name != "form" || pattern.player == PatternPlayKind::Code) {
             problems.Add(kUnknownField, LineOf(node), name, "この名前の項目はありません。");
             continue;
         }
@@ -515,7 +572,7 @@ PatternFileContents ReadPatternText(std::string_view text, std::string_view file
             ReadForm(*table, pattern.player, pattern, problems);
         }
     }
-    if (pattern.forms.empty() && problems.count() == 0) {
+    if (pattern.forms.empty() && pattern.player != PatternPlayKind::Code && problems.count() == 0) {
         problems.Add(kWrongCount, 1, "form", "[[form]] がありません。");
     }
     if (problems.count() == 0) contents.pattern = std::move(pattern);

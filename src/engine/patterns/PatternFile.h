@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Report.h"
+#include "engine/patterns/PatternKnobs.h"
 
 namespace tonkura {
 
@@ -35,7 +36,7 @@ inline constexpr int kMaxPatternStepTicks = 384;
 inline constexpr int kMaxPatternStrokes = 64;
 inline constexpr int kMaxCycleTicks = 3072;  // eight measures
 
-enum class PatternPart : uint8_t { Drums, Accompaniment };
+enum class PatternPart : uint8_t { Drums, Accompaniment, Bass };
 
 // How a drum pattern's steps are played:
 //   Steps  a step table from the start of every chord entry (the kit's step sounds);
@@ -45,7 +46,9 @@ enum class PatternPart : uint8_t { Drums, Accompaniment };
 //            entries and starting again with each section.
 // and how an accompaniment's are:
 //   Strokes  chord tones struck at written ticks of a cycle that starts again with every chord.
-enum class PatternPlayKind : uint8_t { Steps, Cycle, Chart, Program, Strokes };
+// and any part's:
+//   Code  a pattern written in code ("bass_13": bass pattern 13's), with the knobs of the file.
+enum class PatternPlayKind : uint8_t { Steps, Cycle, Chart, Program, Strokes, Code };
 
 enum class PatternFeel : uint8_t { Any, Straight, Triplet };
 enum class PatternMeter : uint8_t { Any, Three, Four };  // Four: every meter but three-four
@@ -92,6 +95,8 @@ struct PatternDefinition {
     PatternPlayKind player = PatternPlayKind::Steps;
     std::string description;
     std::vector<PatternForm> forms;
+    int routine = 0;                 // Code: the number of the pattern in code it plays
+    std::vector<PatternKnob> knobs;  // Code: in the file's order
     std::string file;  // the file it came from, for listings and reports
     int line = 0;      // the line of its number
 };

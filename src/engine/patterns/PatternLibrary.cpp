@@ -2,17 +2,35 @@
 
 #include "common/Files.h"
 #include "engine/accompaniment/AccompanimentPatterns.h"
+#include "engine/bass/BassPatterns.h"
 #include "engine/drums/DrumPatterns.h"
 
 namespace tonkura {
 
-bool PlayedInCode(PatternPart part, int number) {
+std::span<const PatternEntry> CodePatterns(PatternPart part) {
     switch (part) {
-        case PatternPart::Drums: return FindPattern(DrumPatterns(), number) != nullptr;
-        case PatternPart::Accompaniment: return FindPattern(AccompanimentPatterns(), number) != nullptr;
+        case PatternPart::Drums: return DrumPatterns();
+        case PatternPart::Accompaniment: return AccompanimentPatterns();
+        case PatternPart::Bass: return BassPatterns();
     }
-    return false;
+    return {};
 }
+
+CPatternKnobs PatternChoice::Knobs() const {
+    if (code == nullptr) return {};
+    return CPatternKnobs(code->knobs, file != nullptr ? std::span<const PatternKnob>(file->knobs) : std::span<const PatternKnob>{});
+}
+
+PatternChoice ChoosePattern(const CPatternLibrary* library, PatternPart part, int number) {
+    const PatternDefinition* file = library != nullptr ? library->Find(part, number) : nullptr;
+    if (file != nullptr && file->player == PatternPlayKind::Code) {
+        return {FindPatternEntry(CodePatterns(part), file->routine), file};
+    }
+    if (const PatternEntry* code = FindPatternEntry(CodePatterns(part), number)) return {code, nullptr};
+    return {nullptr, file};
+}
+
+bool PlayedInCode(PatternPart part, int number) { return FindPatternEntry(CodePatterns(part), number) != nullptr; }
 
 void CPatternLibrary::LoadFolder(const std::string& folder, bool user) {
     for (const std::string& name : ListFiles(folder, "*.toml", kMaxPatternFiles)) {

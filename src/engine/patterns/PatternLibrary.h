@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Report.h"
+#include "engine/PatternContext.h"
 #include "engine/patterns/PatternFile.h"
 
 namespace tonkura {
@@ -35,7 +36,19 @@ private:
     std::vector<Report> problems_;
 };
 
-// True when the engine plays this number in code (not from a file).
+// What plays a number: a pattern in code, with the knobs of the file that names it (a file's
+// Code player may play it under a number of its own), or a file's table.
+struct PatternChoice {
+    const PatternEntry* code = nullptr;
+    const PatternDefinition* file = nullptr;
+    // The knobs the code plays with: the file's where it has one, the code's own elsewhere.
+    [[nodiscard]] CPatternKnobs Knobs() const;
+};
+[[nodiscard]] PatternChoice ChoosePattern(const CPatternLibrary* library, PatternPart part, int number);
+
+// True when the engine plays this number in code (not from a file's table).
 [[nodiscard]] bool PlayedInCode(PatternPart part, int number);
+// The patterns in code of a part, by number.
+[[nodiscard]] std::span<const PatternEntry> CodePatterns(PatternPart part);
 
 }  // namespace tonkura
