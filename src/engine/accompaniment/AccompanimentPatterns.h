@@ -14,6 +14,10 @@ namespace tonkura {
 // plays; a few numbers share one. The one-line listing is in AccompanimentNotes.cpp.
 void PlayAccompaniment2(PatternContext& context);
 void PlayAccompaniment3(PatternContext& context);
+// The knobs of the patterns whose settings a file may tune.
+[[nodiscard]] std::span<const KnobSpec> Accompaniment9Knobs();
+[[nodiscard]] std::span<const KnobSpec> Accompaniment16Knobs();
+
 void PlayAccompaniment4(PatternContext& context);
 void PlayAccompaniment5(PatternContext& context);
 void PlayAccompaniment6(PatternContext& context);

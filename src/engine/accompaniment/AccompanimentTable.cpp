@@ -5,20 +5,20 @@ namespace {
 
 // Number -> player. Add a line here for each new pattern. 48 has none; the numbers
 // missing here are pattern files.
-constexpr PatternEntry kPatterns[] = {
+const PatternEntry kPatterns[] = {
     {2, PlayAccompaniment2},
     {3, PlayAccompaniment3},
     {4, PlayAccompaniment4},
     {5, PlayAccompaniment5},
     {6, PlayAccompaniment6},
     {7, PlayAccompaniment7},
-    {9, PlayAccompaniment9},
+    {9, PlayAccompaniment9, Accompaniment9Knobs()},
     {10, PlayAccompaniment10},
     {11, PlayAccompaniment11},
     {12, PlayAccompaniment12},
     {13, PlayAccompaniment13},
     {15, PlayAccompaniment15},
-    {16, PlayAccompaniment16},
+    {16, PlayAccompaniment16, Accompaniment16Knobs()},
     {17, PlayAccompaniment17},
     {18, PlayAccompaniment18},
     {19, PlayAccompaniment19},

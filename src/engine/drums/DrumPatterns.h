@@ -17,6 +17,9 @@ namespace tonkura {
 // One line on what each pattern plays, by number.
 [[nodiscard]] std::span<const std::pair<int, std::string_view>> DrumPatternLines();
 
+// The knobs of the patterns whose settings a file may tune.
+[[nodiscard]] std::span<const KnobSpec> Drum1Knobs();
+
 void PlayDrum1(PatternContext& context);
 void PlayDrum4(PatternContext& context);
 void PlayDrum14(PatternContext& context);

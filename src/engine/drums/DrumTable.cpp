@@ -4,8 +4,8 @@ namespace tonkura {
 namespace {
 
 // Number -> player. Add a line here for each new pattern.
-constexpr PatternEntry kPatterns[] = {
-    {1, PlayDrum1},
+const PatternEntry kPatterns[] = {
+    {1, PlayDrum1, Drum1Knobs()},
     {4, PlayDrum4},
     {14, PlayDrum14},
     {15, PlayDrum15},
@@ -20,7 +20,6 @@ constexpr PatternEntry kPatterns[] = {
 
 // What each pattern plays, a line each (for listings).
 constexpr std::pair<int, std::string_view> kLines[] = {
-    {1, "eighth-note kick, snare and hat backbeat; at low density a side stick in the first half of the song, the snare after"},
     {4, "thirty-two codes drawn at random (hat, kick, snare, their pairs, silence) for the song"},
     {14, "the default sixteen-beat groove with drawn fills"},
     {15, "built per chord entry: kick and snare beats, a kick on the and of three, a tom fill at a section's end"},
