@@ -23,6 +23,7 @@
 #include "player/WavFile.h"
 #include "song/SongFile.h"
 #include "styles/CStyleCatalogue.h"
+#include "styles/StyleLibrary.h"
 #include "styles/StyleNames.h"
 
 namespace tonkura::cli {
@@ -132,7 +133,7 @@ int ArrangeCommand(const Arguments& arguments) {
     if (style && !category) category = 0;
     if (category && !style) style = 1;
     const bool shipped = category && *category < kStyleCategoryCount;
-    if (category && (shipped ? StyleName(*category, *style).empty() : !CStyleCatalogue::ValidSlot(*category, *style))) {
+    if (category && (shipped ? DefinedStyleName(*category, *style).empty() : !CStyleCatalogue::ValidSlot(*category, *style))) {
         return Fail("no style in category " + std::to_string(*category) + " slot " + std::to_string(*style));
     }
     if (!FileExists(songPath)) return Fail("cannot read " + songPath);

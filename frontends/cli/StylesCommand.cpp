@@ -197,6 +197,8 @@ int StylesCommand(const Arguments& arguments) {
             }
             continue;
         }
+        // A category whose file is missing holds no style (its problem is said at start-up).
+        if (!CategoryHasStyles(c)) continue;
         std::printf("category %d  %s\n", c, std::string(CategoryName(c)).c_str());
         for (int slot = 1; slot < kStyleSlotCount; ++slot) {
             const StyleParams& style = catalogue.Record(c, slot);

@@ -94,6 +94,20 @@ StyleParams BuildDefinition(const StyleDefinition& definition, CRandom& random) 
     return record;
 }
 
+std::string_view DefinedStyleName(int category, int slot) {
+    const std::string_view name = StyleName(category, slot);
+    if (name.empty()) return name;
+    const auto library = InstalledStyleLibrary();
+    return library && library->Find(category, slot) != nullptr ? name : std::string_view{};
+}
+
+bool CategoryHasStyles(int category) {
+    for (int slot = 1; slot < kStyleSlotCount; ++slot) {
+        if (!DefinedStyleName(category, slot).empty()) return true;
+    }
+    return false;
+}
+
 void InstallStyleLibrary(std::shared_ptr<const CStyleLibrary> library) { Installed().store(std::move(library)); }
 
 std::shared_ptr<const CStyleLibrary> InstalledStyleLibrary() {

@@ -51,6 +51,13 @@ private:
 // the generator (as every style's build draws one) unless the style keeps the fixed figure.
 [[nodiscard]] StyleParams BuildDefinition(const StyleDefinition& definition, CRandom& random);
 
+// The spoken name of a built-in style the installed library gives; empty for a slot no file
+// gives (its category's file missing or unreadable, or a slot without a style), so such a
+// style is neither listed nor spoken nor chosen, and plays as an undefined one.
+[[nodiscard]] std::string_view DefinedStyleName(int category, int slot);
+// True when some slot of a built-in category has a defined style.
+[[nodiscard]] bool CategoryHasStyles(int category);
+
 // The library the catalogue builds from, installed once by the program at start-up.
 void InstallStyleLibrary(std::shared_ptr<const CStyleLibrary> library);
 [[nodiscard]] std::shared_ptr<const CStyleLibrary> InstalledStyleLibrary();

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "AppTestSupport.h"
+#include "styles/StyleLibrary.h"
+#include "support/ShippedStyles.h"
+#include "support/TemporaryFolder.h"
 
 namespace tonkura::test {
 namespace {
@@ -38,6 +43,37 @@ TEST_F(StyleCommandsTest, StyleAndCategoryCommandsAnnounceAndSetTheInstruments) 
     for (int i = 0; i < 9; ++i) guide->RunCommand(265);
     EXPECT_EQ(guide->Song().attributes().style, 11);
     EXPECT_EQ(Last().rfind("カテゴリ ｼﾞｬｽﾞ スタイル ｷﾞﾀｰﾗｳﾝｼﾞ ", 0), 0u);
+}
+
+// Without its file a category's styles are not there: the category keys step over it and
+// its names are never said.
+TEST_F(StyleCommandsTest, ACategoryWithoutItsFileIsSteppedOver) {
+    CTemporaryFolder styles;
+    for (int category = 0; category < kStyleCategoryCount; ++category) {
+        if (category == 2) continue;
+        const std::string name(CategoryFileName(category));
+        std::filesystem::copy_file(std::string(TONKURA_STYLE_DATA) + "/" + name, styles.File(name));
+    }
+    auto library = std::make_shared<CStyleLibrary>();
+    ASSERT_TRUE(library->LoadShipped({styles.Path()}));
+    const CScopedStyleLibrary installed(library);
+    SongAttributes& a = guide->Song().attributes();
+    a.category = 1;
+    a.style = 1;
+    guide->RunCommand(264);
+    EXPECT_EQ(a.category, 3);
+    EXPECT_EQ(Last().rfind("カテゴリ " + std::string(CategoryName(3)) + " スタイル " + std::string(StyleName(3, 1)), 0), 0u)
+        << Last();
+    guide->RunCommand(267);
+    EXPECT_EQ(a.category, 1);
+    // A song that carries one of its styles comes to the first style of the next category.
+    a.category = 2;
+    a.style = 5;
+    guide->RunCommand(265);
+    EXPECT_EQ(a.category, 3);
+    EXPECT_EQ(a.style, 1);
+    EXPECT_EQ(Last().rfind("カテゴリ " + std::string(CategoryName(3)) + " スタイル " + std::string(StyleName(3, 1)), 0), 0u)
+        << Last();
 }
 
 TEST_F(StyleCommandsTest, InstrumentCommandsSayTheNameAndAuditionOnThePartsChannel) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "styles/CStyleCatalogue.h"
+#include "styles/StyleInstruments.h"
 #include "styles/StyleLibrary.h"
 #include "support/ShippedStyles.h"
 #include "support/TemporaryFolder.h"
@@ -44,6 +45,14 @@ TEST(StyleLibraryTest, AMissingOrBrokenCategoryFileCostsOnlyItsCategory) {
     EXPECT_EQ(catalogue.Record(5, 3).description, kUndefinedStyleDescription);
     EXPECT_EQ(catalogue.Record(0, 1).englishName, "Acoustic");
     EXPECT_EQ(catalogue.Record(8, 1).englishName, "Techno Dance");
+    // Their styles are nowhere: not named, not chosen, no instruments of their own.
+    EXPECT_EQ(DefinedStyleName(2, 2), "");
+    EXPECT_EQ(DefinedStyleName(5, 3), "");
+    EXPECT_EQ(DefinedStyleName(0, 1), StyleName(0, 1));
+    EXPECT_FALSE(CategoryHasStyles(2));
+    EXPECT_FALSE(CategoryHasStyles(5));
+    EXPECT_TRUE(CategoryHasStyles(8));
+    EXPECT_EQ(StyleInstrumentsOf(2, 2).melody, kFirstStyleInstruments.melody);
 }
 
 // With no folder of shipped files the program still starts, with no built-in style and one

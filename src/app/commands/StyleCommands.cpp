@@ -6,6 +6,7 @@
 #include "app/InstrumentNames.h"
 #include "app/commands/CommandGroups.h"
 #include "styles/StyleInstruments.h"
+#include "styles/StyleLibrary.h"
 
 namespace tonkura {
 namespace {
@@ -44,31 +45,47 @@ void AnnounceStyle(CGuideDlg& guide) {
         text += "副伴奏楽器 " + std::string(InstrumentName(a.subAccompanimentInstrument));
     }
     guide.SpeakText("カテゴリ " + std::string(CategoryName(a.category)) + " スタイル " +
-                    std::string(StyleName(a.category, a.style)) + " " + text);
+                    std::string(DefinedStyleName(a.category, a.style)) + " " + text);
     guide.SendInstruments();
+}
+
+// The next category in the step's direction that holds a style; a category whose file is
+// missing holds none and is stepped over. The same category when none holds one.
+int NextCategory(int category, int step) {
+    for (int tries = 0; tries <= kLastCategory; ++tries) {
+        category += step;
+        if (category > kLastCategory) category = 0;
+        if (category < 0) category = kLastCategory;
+        if (CategoryHasStyles(category)) break;
+    }
+    return category;
 }
 
 void ChangeCategory(CGuideDlg& guide, int step) {
     SongAttributes& a = guide.Song().attributes();
-    int category = a.category + step;
-    if (category > kLastCategory) category = 0;
-    if (category < 0) category = kLastCategory;
-    a.category = category;
-    a.style = FirstStyleSlot(category);
+    a.category = NextCategory(std::clamp(static_cast<int>(a.category), 0, kLastCategory), step);
+    a.style = FirstStyleSlot(a.category);
     AnnounceStyle(guide);
 }
 
 void ChangeStyle(CGuideDlg& guide, int step) {
     SongAttributes& a = guide.Song().attributes();
-    // A song file may carry a category outside the catalogue: it comes back to the first.
+    // A song file may carry a category outside the catalogue, or one whose file is missing:
+    // it comes to the first style of the next category that holds one.
     if (CategoryName(a.category).empty()) a.category = 0;
+    if (!CategoryHasStyles(a.category)) {
+        a.category = NextCategory(a.category, 1);
+        a.style = FirstStyleSlot(a.category);
+        AnnounceStyle(guide);
+        return;
+    }
     int slot = std::clamp(static_cast<int>(a.style), 1, kLastSlot);
-    // Every category holds at least one style, so this ends within one round.
+    // A category that holds a style ends this within one round.
     for (int tries = 0; tries < kLastSlot; ++tries) {
         slot += step;
         if (slot > kLastSlot) slot = 1;
         if (slot < 1) slot = kLastSlot;
-        if (!StyleName(a.category, slot).empty()) break;
+        if (!DefinedStyleName(a.category, slot).empty()) break;
     }
     a.style = slot;
     AnnounceStyle(guide);
