@@ -135,7 +135,7 @@ TEST(CatalogueStatistics, DistributionsHoldExactly) {
         // The pattern choices were retuned for each genre's groove (chart grooves 40 and on,
         // walking bass 24, comping 62); recount these after changing a row's pattern.
         {"drumPattern", [](const StyleParams& s) { return int64_t{s.drumPattern}; },
-         {{1, 44}, {28, 14}, {40, 13}, {41, 8}, {46, 7}, {45, 5}}, 4},
+         {{1, 44}, {28, 14}, {40, 12}, {41, 8}, {46, 8}, {44, 7}, {45, 5}}, 4},
         {"accompanimentPattern", [](const StyleParams& s) { return int64_t{s.accompanimentPattern}; },
          {{47, 29}, {4, 18}, {10, 10}, {16, 9}, {9, 8}, {17, 6}}, 5},
         {"harmonyType", [](const StyleParams& s) { return int64_t{s.harmonyType}; },

@@ -22,6 +22,7 @@ struct GenreLine {
     std::string kick;
     std::string backbeat;
     std::string cymbals;
+    std::string percussion;
     std::string bass;
 };
 
@@ -47,7 +48,7 @@ std::vector<GenreLine> ReadGenreTable() {
         const std::vector<std::string> f = Split(text, '\t');
         EXPECT_EQ(f.size(), 11u) << text;
         if (f.size() < 11) continue;
-        lines.push_back({std::stoi(f[0]), std::stoi(f[1]), f[2], f[3], f[4], f[5], f[6], f[8]});
+        lines.push_back({std::stoi(f[0]), std::stoi(f[1]), f[2], f[3], f[4], f[5], f[6], f[7], f[8]});
     }
     return lines;
 }
@@ -164,6 +165,14 @@ TEST(GrooveTable, EveryStylePlaysItsRow) {
             EXPECT_LT(withCymbals, 0.5) << "cymbals where the row has hands";
         } else if (line.cymbals == "none") {
             EXPECT_LT(withCymbals, 0.5) << "cymbals where the row has none";
+        }
+
+        if (line.percussion.find("hi-hat foot on two and four") != std::string::npos && beats == 4) {
+            for (const int at : {2, 4}) {
+                const int64_t tick = int64_t{at - 1} * beat;
+                EXPECT_GE(Share(drums, [&](const auto& m) { return HasAt(m, tick, {44}); }), 0.5)
+                    << "the hi-hat foot on " << at;
+            }
         }
 
         const ReadTrack* bassTrack = read.Channel(2);
