@@ -16,7 +16,10 @@ void PlayAccompaniment2(PatternContext& context);
 void PlayAccompaniment3(PatternContext& context);
 // The knobs of the patterns whose settings a file may tune.
 [[nodiscard]] std::span<const KnobSpec> Accompaniment9Knobs();
+[[nodiscard]] std::span<const KnobSpec> Accompaniment13Knobs();
 [[nodiscard]] std::span<const KnobSpec> Accompaniment16Knobs();
+[[nodiscard]] std::span<const KnobSpec> Accompaniment21Knobs();
+[[nodiscard]] std::span<const KnobSpec> Accompaniment47Knobs();
 
 void PlayAccompaniment4(PatternContext& context);
 void PlayAccompaniment5(PatternContext& context);

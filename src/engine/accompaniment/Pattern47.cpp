@@ -41,6 +41,17 @@ int CycleWidth(PatternContext& context) {
     }
 }
 
+constexpr int kVelocity[] = {64};
+constexpr int kStepLength[] = {15};
+constexpr int kTripletStepLength[] = {23};
+constexpr int kStrumGap[] = {2};
+constexpr KnobSpec kKnobs[] = {
+    {"velocity", 1, 127, kVelocity},
+    {"step_length", 1, 24, kStepLength},
+    {"triplet_step_length", 1, 32, kTripletStepLength},
+    {"strum_gap", 0, 12, kStrumGap},
+};
+
 // The section of chord entry k, from the marker list (one marker an entry).
 int SectionOf(const PatternContext& context, size_t k) {
     const ScoreList& markers = context.markers();
@@ -52,6 +63,8 @@ int SectionOf(const PatternContext& context, size_t k) {
 
 // The style's own rhythm grid: at each step the marked rows sound the chord's tones of
 // their tone codes; a tie flag on the next column holds the notes on through it.
+std::span<const KnobSpec> Accompaniment47Knobs() { return kKnobs; }
+
 void PlayAccompaniment47(PatternContext& context) {
     const StyleParams& style = context.style();
     const bool second = context.channel == 7;
@@ -64,7 +77,9 @@ void PlayAccompaniment47(PatternContext& context) {
     const bool strum = style.gridStrum[side] == 1;
     const auto& rowValues = style.rhythmGrid[kGridAccompaniment].rowValues;
     const int stepTicks = triplet ? 32 : 24;
-    const int sounding = triplet ? 23 : 15;
+    const int sounding = triplet ? context.knobs["triplet_step_length"] : context.knobs["step_length"];
+    const int velocity = context.knobs["velocity"];
+    const int strumGap = context.knobs["strum_gap"];
 
     const GridBlock& block0 = style.rhythmGrid[second ? kGridSecondAccompaniment : kGridAccompaniment];
     const GridBlock& block4 = style.rhythmGrid[kGridAccompanimentB];
@@ -106,8 +121,9 @@ void PlayAccompaniment47(PatternContext& context) {
             } else {
                 int duration = running;
                 for (size_t n = 0; n < count; ++n) {
-                    context.out.NoteAt(heldFrom + (strum ? 2 * static_cast<int64_t>(n) : 0), tones[n], 64, duration);
-                    if (strum) duration -= 2;
+                    context.out.NoteAt(heldFrom + (strum ? int64_t{strumGap} * static_cast<int64_t>(n) : 0), tones[n], velocity,
+                                       duration);
+                    if (strum) duration -= strumGap;
                 }
             }
             heldFrom = -1;

@@ -19,6 +19,7 @@ namespace tonkura {
 
 // The knobs of the patterns whose settings a file may tune.
 [[nodiscard]] std::span<const KnobSpec> Drum1Knobs();
+[[nodiscard]] std::span<const KnobSpec> Drum28Knobs();
 
 void PlayDrum1(PatternContext& context);
 void PlayDrum4(PatternContext& context);

@@ -13,7 +13,7 @@ const PatternEntry kPatterns[] = {
     {21, PlayDrum21},
     {22, PlayDrum22},
     {27, PlayDrum27},
-    {28, PlayDrum28},
+    {28, PlayDrum28, Drum28Knobs()},
     {30, PlayDrum30},
     {39, PlayDrum39},
 };
@@ -27,7 +27,6 @@ constexpr std::pair<int, std::string_view> kLines[] = {
     {21, "thirty-two codes drawn at random among the first 31 sounds, on eighths"},
     {22, "silence with 0 to 8 random hits a chord entry"},
     {27, "festival drums built per chord entry: floor tom, bongo and agogo, a floor-tom roll at a section's end"},
-    {28, "the style's own drum grid"},
     {30, "bells built per chord entry: bell tree, triangles, jingle bell, a vibraslap at a section's end"},
     {39, "figures a beat (kick and hat, snare, kick and open hat, tom fill); a kick on entries off the beat grid"},
 };
