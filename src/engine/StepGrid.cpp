@@ -16,6 +16,16 @@ PatternPlayer FindPattern(std::span<const PatternEntry> table, int32_t number) {
     return entry != nullptr ? entry->play : nullptr;
 }
 
+std::vector<GridHit> TunedHits(std::span<const GridHit> hits, std::span<const int> velocities,
+                               std::span<const int> lengths) {
+    std::vector<GridHit> tuned(hits.begin(), hits.end());
+    for (size_t i = 0; i < tuned.size(); ++i) {
+        if (velocities.size() == tuned.size()) tuned[i].velocity = static_cast<int16_t>(velocities[i]);
+        if (lengths.size() == tuned.size()) tuned[i].length = static_cast<int16_t>(lengths[i]);
+    }
+    return tuned;
+}
+
 int GridHitNote(const ChordSpan& span, const GridHit& hit) {
     int tone = 0;
     switch (hit.tone) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/PatternContext.h"
 
@@ -28,6 +29,11 @@ struct StepGridVariant {
     std::span<const GridHit> hits;
     bool carryAcrossChords = false;
 };
+
+// A figure's hits with the strength and length of each from a pattern's knobs (lists as long
+// as the figure); a list of another length leaves those values as written.
+[[nodiscard]] std::vector<GridHit> TunedHits(std::span<const GridHit> hits, std::span<const int> velocities,
+                                             std::span<const int> lengths);
 
 // The tone of a span a hit names (0: the span has no such tone, so the step is silent).
 [[nodiscard]] int GridHitNote(const ChordSpan& span, const GridHit& hit);

@@ -23,6 +23,9 @@ inline constexpr uint32_t kBassRiffDoesNotFit = 0xff0101cf;
 [[nodiscard]] std::span<const KnobSpec> Bass2Knobs();
 [[nodiscard]] std::span<const KnobSpec> Bass5Knobs();
 [[nodiscard]] std::span<const KnobSpec> Bass13Knobs();
+[[nodiscard]] std::span<const KnobSpec> Bass16Knobs();
+[[nodiscard]] std::span<const KnobSpec> Bass17Knobs();
+[[nodiscard]] std::span<const KnobSpec> Bass20Knobs();
 [[nodiscard]] std::span<const KnobSpec> Bass24Knobs();
 
 void PlayBass1(PatternContext& context);   // pulses on the bass note, odd pulses doubled an octave up

@@ -4,6 +4,16 @@
 #include "engine/bass/BassPatterns.h"
 
 namespace tonkura {
+namespace {
+
+constexpr int kVelocity[] = {64};
+constexpr KnobSpec kKnobs[] = {
+    {"velocity", 1, 127, kVelocity},
+};
+
+}  // namespace
+
+std::span<const KnobSpec> Bass20Knobs() { return kKnobs; }
 
 // The style's own bass grid (block 3): sixteenth columns (triplet eighths with triplet
 // feel) from each chord's start; a column whose successor carries a tie flag is held
@@ -13,6 +23,7 @@ void PlayBass20(PatternContext& context) {
     const bool triplet = context.Triplet();
     const int step = triplet ? 32 : 24;
     const int width = triplet ? 12 : 16;
+    const int velocity = context.knobs["velocity"];
     const auto spans = context.spans();
 
     int64_t runStart = 0;  // start of the first step of the held run
@@ -42,7 +53,7 @@ void PlayBass20(PatternContext& context) {
                 context.out.SilenceAt(runStart, duration);
             } else {
                 for (const int note : collected) {
-                    context.out.NoteAt(runStart, note >= 12 ? note : 0, note >= 12 ? 64 : 0, duration);
+                    context.out.NoteAt(runStart, note >= 12 ? note : 0, note >= 12 ? velocity : 0, duration);
                 }
             }
             running = 0;
