@@ -6,11 +6,9 @@ namespace {
 constexpr PatternNote kNotes[] = {
     {2, "two voices, fifth and third above the low root, on half beats or beats; as 1 when sparse"},
     {3, "broken chord on eighths or triplet eighths"},
-    {4, "block chords of third, fifth and top leading from chord to chord, with broken runs"},
     {5, "sixteenth chord chops, or a shuffle comp with triplet feel"},
     {6, "root and fifth on 32nd notes swelling through the beat, or climbing octaves"},
     {7, "random chord tones in two octaves on sixteenths"},
-    {10, "block chords with the bass, or drawn half-measure sub-figures"},
     {11, "single tones chosen by their fit to the chord, with rests"},
     {12, "block chords of fifth, third and high root; rolls or a tremolo by density"},
     {15, "root and fifth low with a two-note pickup"},

@@ -6,6 +6,25 @@
 namespace tonkura {
 namespace {
 
+constexpr int kChordVelocity[] = {64};
+constexpr int kRunVelocity[] = {64};
+constexpr int kLeadingAboveDensity[] = {80};
+constexpr int kHeldAtMostDensity[] = {40};
+constexpr int kAnsweredAtMostDensity[] = {60};
+constexpr int kQuietVelocity[] = {64};
+constexpr int kQuietAnswerVelocity[] = {56};
+constexpr int kHeldVelocity[] = {56};
+constexpr KnobSpec kKnobs[] = {
+    {"chord_velocity", 1, 127, kChordVelocity},
+    {"run_velocity", 1, 127, kRunVelocity},
+    {"leading_above_density", 0, 160, kLeadingAboveDensity},
+    {"held_at_most_density", 0, 160, kHeldAtMostDensity},
+    {"answered_at_most_density", 0, 160, kAnsweredAtMostDensity},
+    {"quiet_velocity", 1, 127, kQuietVelocity},
+    {"quiet_answer_velocity", 1, 127, kQuietAnswerVelocity},
+    {"held_velocity", 1, 127, kHeldVelocity},
+};
+
 // A tone drawn for a broken-chord run: 1 third, 2 fifth, 3 extension, 4 root.
 int RunTone(const ChordSpan& span, int third, int extension, int draw) {
     switch (draw) {
@@ -49,6 +68,8 @@ Step TripletStep(PatternContext& context, int remaining) {
 // runs on whole and half measures.
 void PlayLeadingChords(PatternContext& context) {
     const bool triplet = context.Triplet();
+    const int chordVelocity = context.knobs["chord_velocity"];
+    const int runVelocity = context.knobs["run_velocity"];
     int previousExtension = 80;
     int previousThird = 75;
     ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
@@ -68,7 +89,7 @@ void PlayLeadingChords(PatternContext& context) {
             if (step.runNotes == 0) {
                 // A step longer than what is left of the chord is cut to it.
                 const int length = std::min(noteLength, remaining);
-                for (const int tone : {third, span.fifth, top}) context.out.NoteAt(start + s, tone, 64, length);
+                for (const int tone : {third, span.fifth, top}) context.out.NoteAt(start + s, tone, chordVelocity, length);
                 s += std::max(std::min(step.ticks, remaining), 1);
                 continue;
             }
@@ -78,7 +99,7 @@ void PlayLeadingChords(PatternContext& context) {
                 int draw = context.Draw(1, 4);
                 for (int tries = 0; draw == last && tries < 16; ++tries) draw = context.Draw(1, 4);
                 last = draw;
-                context.out.NoteAt(start + s + n * spacing, RunTone(span, third, extension, draw), 64, noteLength);
+                context.out.NoteAt(start + s + n * spacing, RunTone(span, third, extension, draw), runVelocity, noteLength);
             }
             s += step.ticks;
         }
@@ -89,26 +110,31 @@ void PlayLeadingChords(PatternContext& context) {
 void PlayQuietChords(PatternContext& context) {
     CFigure figure(context);
     const int density = context.density;
+    const int quiet = context.knobs["quiet_velocity"];
+    const int answer = context.knobs["quiet_answer_velocity"];
+    const int held = context.knobs["held_velocity"];
+    const int heldAtMost = context.knobs["held_at_most_density"];
+    const int answeredAtMost = context.knobs["answered_at_most_density"];
     ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
         const int64_t end = start + span.length;
         const int tones[3] = {span.third, span.fifth, TopTone(span)};
-        if (density <= 40) {
+        if (density <= heldAtMost) {
             // A held chord on every half measure.
             for (int s = 0; s < span.length; s += 192) {
-                for (const int tone : tones) figure.Note(start + s, tone, 56, 188, end);
+                for (const int tone : tones) figure.Note(start + s, tone, held, 188, end);
             }
             return;
         }
         for (int s = 0; s < span.length; s += 192) {
-            if (density <= 60) {
+            if (density <= answeredAtMost) {
                 // The chord on the beat, answered by its third and fifth on the next eighths.
-                for (const int tone : tones) figure.Note(start + s, tone, 64, 94, end);
-                figure.Note(start + s + 96, tones[0], 56, 47, end);
-                figure.Note(start + s + 144, tones[1], 56, 47, end);
+                for (const int tone : tones) figure.Note(start + s, tone, quiet, 94, end);
+                figure.Note(start + s + 96, tones[0], answer, 47, end);
+                figure.Note(start + s + 144, tones[1], answer, 47, end);
             } else {
                 // A short chord, then its tones broken upward on the eighths.
-                for (const int tone : tones) figure.Note(start + s, tone, 64, 47, end);
-                for (int n = 0; n < 3; ++n) figure.Note(start + s + 48 * (n + 1), tones[n], 56, 47, end);
+                for (const int tone : tones) figure.Note(start + s, tone, quiet, 47, end);
+                for (int n = 0; n < 3; ++n) figure.Note(start + s + 48 * (n + 1), tones[n], answer, 47, end);
             }
         }
     });
@@ -117,8 +143,10 @@ void PlayQuietChords(PatternContext& context) {
 
 }  // namespace
 
+std::span<const KnobSpec> Accompaniment4Knobs() { return kKnobs; }
+
 void PlayAccompaniment4(PatternContext& context) {
-    if (context.Triplet() || context.density > 80) {
+    if (context.Triplet() || context.density > context.knobs["leading_above_density"]) {
         PlayLeadingChords(context);
     } else {
         PlayQuietChords(context);
