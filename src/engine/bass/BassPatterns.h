@@ -23,6 +23,8 @@ inline constexpr uint32_t kBassRiffDoesNotFit = 0xff0101cf;
 [[nodiscard]] std::span<const KnobSpec> Bass2Knobs();
 [[nodiscard]] std::span<const KnobSpec> Bass5Knobs();
 [[nodiscard]] std::span<const KnobSpec> Bass13Knobs();
+[[nodiscard]] std::span<const KnobSpec> Bass14Knobs();
+[[nodiscard]] std::span<const KnobSpec> Bass15Knobs();
 [[nodiscard]] std::span<const KnobSpec> Bass16Knobs();
 [[nodiscard]] std::span<const KnobSpec> Bass17Knobs();
 [[nodiscard]] std::span<const KnobSpec> Bass20Knobs();
