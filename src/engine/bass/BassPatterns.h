@@ -22,6 +22,7 @@ inline constexpr uint32_t kBassRiffDoesNotFit = 0xff0101cf;
 [[nodiscard]] std::span<const KnobSpec> Bass1Knobs();
 [[nodiscard]] std::span<const KnobSpec> Bass2Knobs();
 [[nodiscard]] std::span<const KnobSpec> Bass5Knobs();
+[[nodiscard]] std::span<const KnobSpec> Bass12Knobs();
 [[nodiscard]] std::span<const KnobSpec> Bass13Knobs();
 [[nodiscard]] std::span<const KnobSpec> Bass14Knobs();
 [[nodiscard]] std::span<const KnobSpec> Bass15Knobs();
