@@ -368,27 +368,55 @@ void ApplyMelodyLeads(EngineState& state, std::vector<ChannelTrack>& tracks, con
     // frame in which the lead holds a note (the tail of a held note included), through
     // either soundfont. The parts loud enough to cover it give way together, so the band
     // keeps its own balance, each no further than it can without being lost.
+    // The lead's volume stays as it is from here on, so its level in each frame where it
+    // holds a note is taken once; only the band's changes from round to round.
+    std::array<std::vector<size_t>, kLoudnessSoundfonts> heldFrames;
+    std::array<std::vector<double>, kLoudnessSoundfonts> leadFrameDecibels;
+    for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
+        std::vector<double> lead(clock.frames, 0.0);
+        std::vector<char> held(clock.frames, 0);
+        for (const PartLevel& part : parts) {
+            if (!part.lead) continue;
+            const double gain = part.Gain();
+            const PartFrames& frames = part.frames[s];
+            for (size_t f = 0; f < clock.frames; ++f) {
+                lead[f] += frames.power[f] * gain;
+                held[f] = static_cast<char>(held[f] || frames.held[f]);
+            }
+        }
+        for (size_t f = 0; f < clock.frames; ++f) {
+            if (!held[f]) continue;
+            heldFrames[s].push_back(f);
+            leadFrameDecibels[s].push_back(std::max(DecibelsOf(lead[f]), kSilentDb));
+        }
+    }
+    std::vector<double> gains(parts.size());
+    std::vector<double> band, differences, bandLevels;
     for (int round = 0; round < 4; ++round) {
+        for (size_t p = 0; p < parts.size(); ++p) gains[p] = parts[p].Gain();
         double over = 0.0;
         for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
-            std::vector<double> differences, bandLevels;
-            for (size_t f = 0; f < clock.frames; ++f) {
-                double lead = 0.0, band = 0.0;
-                bool held = false;
-                for (const PartLevel& part : parts) {
-                    (part.lead ? lead : band) += part.frames[s].power[f] * part.Gain();
-                    held = held || (part.lead && part.frames[s].held[f]);
-                }
-                if (!held) continue;
-                differences.push_back(DecibelsOf(band) - std::max(DecibelsOf(lead), kSilentDb));
-                bandLevels.push_back(DecibelsOf(band));
+            const std::vector<size_t>& held = heldFrames[s];
+            if (held.empty()) continue;
+            band.assign(held.size(), 0.0);
+            for (size_t p = 0; p < parts.size(); ++p) {
+                if (parts[p].lead) continue;
+                const std::vector<double>& power = parts[p].frames[s].power;
+                for (size_t h = 0; h < held.size(); ++h) band[h] += power[held[h]] * gains[p];
             }
-            if (differences.empty()) continue;
-            std::sort(differences.begin(), differences.end());
-            const double nearlyAll = differences[std::min(
-                differences.size() - 1, static_cast<size_t>(static_cast<double>(differences.size()) * (1.0 - kBuriedShare)))];
+            differences.resize(held.size());
+            bandLevels.resize(held.size());
+            for (size_t h = 0; h < held.size(); ++h) {
+                bandLevels[h] = DecibelsOf(band[h]);
+                differences[h] = bandLevels[h] - leadFrameDecibels[s][h];
+            }
+            const size_t nearlyAllAt = std::min(
+                differences.size() - 1, static_cast<size_t>(static_cast<double>(differences.size()) * (1.0 - kBuriedShare)));
+            std::nth_element(differences.begin(), differences.begin() + static_cast<std::ptrdiff_t>(nearlyAllAt),
+                             differences.end());
+            const double nearlyAll = differences[nearlyAllAt];
             over = std::max({over, nearlyAll - (kBuriedDb - kBuriedMargin),
-                             MedianOf(bandLevels) - (leadDecibels[s] - kBandUnderLead)});
+                             MedianOf(std::move(bandLevels)) - (leadDecibels[s] - kBandUnderLead)});
         }
         if (over <= 0.1) break;
         bool lowered = false;
@@ -403,14 +431,17 @@ void ApplyMelodyLeads(EngineState& state, std::vector<ChannelTrack>& tracks, con
 
     // The mix as loud as a band's recording and no louder: its loudest frame well under full
     // scale, so its peaks stay under it.
+    for (size_t p = 0; p < parts.size(); ++p) gains[p] = parts[p].Gain();
     double over = 0.0;
+    std::vector<double> mix;
     for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
-        double loudest = 0.0;
-        for (size_t f = 0; f < clock.frames; ++f) {
-            double mix = 0.0;
-            for (const PartLevel& part : parts) mix += part.frames[s].power[f] * part.Gain();
-            loudest = std::max(loudest, mix);
+        mix.assign(clock.frames, 0.0);
+        for (size_t p = 0; p < parts.size(); ++p) {
+            const std::vector<double>& power = parts[p].frames[s].power;
+            for (size_t f = 0; f < clock.frames; ++f) mix[f] += power[f] * gains[p];
         }
+        double loudest = 0.0;
+        for (const double frame : mix) loudest = std::max(loudest, frame);
         over = std::max(over, DecibelsOf(loudest) + PianoStrikeDbfs(s) - kLoudestFrameDbfs);
     }
     if (over > 0.0) {
