@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/EngineState.h"
 #include "engine/expression/HarmonyTools.h"
@@ -135,6 +136,10 @@ PartFrames FramesOf(const ChannelTrack& entry, int program, const SongClock& clo
         ProgramLoudness(program, soundfont, IsLeadChannel(entry.channel) ? SoundRegister::Melody : SoundRegister::Middle);
     const std::vector<int64_t> times = entry.track.AbsoluteTimes();
     const auto frameCount = static_cast<int64_t>(clock.frames);
+    // A note's level stays the same over its strike and at its floor: its power is taken
+    // again only when the level changes.
+    double lastLevel = std::numeric_limits<double>::quiet_NaN();
+    double lastPower = 0.0;
     for (int32_t i = 0; i < entry.track.count(); ++i) {
         const CMidiEvent& event = entry.track[i];
         if (!IsSoundingNote(event)) continue;
@@ -155,19 +160,35 @@ PartFrames FramesOf(const ChannelTrack& entry, int program, const SongClock& clo
             const double overlap = std::min(from + kFrameSeconds, sounds) - std::max(from, start);
             if (overlap <= 0.0) continue;
             const double at = std::max(0.0, (std::max(from, start) + std::min(from + kFrameSeconds, sounds)) / 2 - start);
-            frames.power[static_cast<size_t>(f)] += std::pow(10.0, curve.At(at) / 10.0) * overlap / kFrameSeconds;
+            if (const double level = curve.At(at); level != lastLevel) {
+                lastLevel = level;
+                lastPower = std::pow(10.0, level / 10.0);
+            }
+            frames.power[static_cast<size_t>(f)] += lastPower * overlap / kFrameSeconds;
         }
     }
     return frames;
 }
 
+// Whether a frame of this power is louder than silence (DecibelsOf(power) > kSilentDb),
+// with the logarithm taken only right at the edge.
+bool Sounds(double power) {
+    constexpr double kSilentPower = 1e-6;
+    if (power >= kSilentPower * (1 + 1e-7)) return true;
+    if (power <= kSilentPower * (1 - 1e-7)) return false;
+    return DecibelsOf(power) > kSilentDb;
+}
+
+// The median level of the held frames that sound. The middle is found among the powers:
+// above silence the level rises with the power, so the middle power's level is the middle
+// level, and one logarithm is taken instead of one a frame.
 double HeardDecibels(const PartFrames& frames) {
     std::vector<double> heard;
     for (size_t f = 0; f < frames.power.size(); ++f) {
-        const double db = DecibelsOf(frames.power[f]);
-        if (frames.held[f] && db > kSilentDb) heard.push_back(db);
+        if (frames.held[f] && Sounds(frames.power[f])) heard.push_back(frames.power[f]);
     }
-    return MedianOf(heard);
+    if (heard.empty()) return MedianOf({});
+    return DecibelsOf(MedianOf(std::move(heard)));
 }
 
 PartLevel Measure(ChannelTrack& entry, const SongClock& clock) {
