@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/JobMemory.h"
 #include "engine/EngineState.h"
 #include "engine/expression/HarmonyTools.h"
 #include "engine/expression/InstrumentLoudness.h"
@@ -70,14 +71,16 @@ constexpr double kSilentDb = -60.0;
 constexpr double kStrokeSeconds = kStrikeSeconds;
 constexpr double kDrumFadeDb = 20.0;
 
+// In the job's arena: the frames are measured again as the parts change, and a next
+// arrangement finds the memory already there.
 struct PartFrames {
-    std::vector<double> power;  // at the measured channel volume, against the piano's strike
-    std::vector<bool> held;
+    JobVector<double> power;  // at the measured channel volume, against the piano's strike
+    JobVector<char> held;
 };
 
 double DecibelsOf(double power) { return power > 0.0 ? 10.0 * std::log10(power) : -200.0; }
 
-double MedianOf(std::vector<double> values) {
+double MedianOf(JobVector<double> values) {
     if (values.empty()) return -200.0;
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end());
@@ -129,7 +132,7 @@ struct SongClock {
 // The part as the soundfonts sound it: each note from its measured strike towards its
 // hold, to its written end; a drum note (and an unpitched program's) for its stroke.
 PartFrames FramesOf(const ChannelTrack& entry, int program, const SongClock& clock, size_t soundfont) {
-    PartFrames frames{std::vector<double>(clock.frames, 0.0), std::vector<bool>(clock.frames, false)};
+    PartFrames frames{JobVector<double>(clock.frames, 0.0), JobVector<char>(clock.frames, 0)};
     const bool drums = entry.channel == kDrumChannel;
     const bool strokes = drums || (program >= 0 && IsUnpitchedProgram(program));
     const Loudness loudness =
@@ -156,7 +159,7 @@ PartFrames FramesOf(const ChannelTrack& entry, int program, const SongClock& clo
         for (int64_t f = first; f < last; ++f) {
             const double from = static_cast<double>(f) * kFrameSeconds;
             const double middle = from + kFrameSeconds / 2;
-            if (middle >= start && middle < end) frames.held[static_cast<size_t>(f)] = true;
+            if (middle >= start && middle < end) frames.held[static_cast<size_t>(f)] = 1;
             const double overlap = std::min(from + kFrameSeconds, sounds) - std::max(from, start);
             if (overlap <= 0.0) continue;
             const double at = std::max(0.0, (std::max(from, start) + std::min(from + kFrameSeconds, sounds)) / 2 - start);
@@ -183,7 +186,7 @@ bool Sounds(double power) {
 // above silence the level rises with the power, so the middle power's level is the middle
 // level, and one logarithm is taken instead of one a frame.
 double HeardDecibels(const PartFrames& frames) {
-    std::vector<double> heard;
+    JobVector<double> heard;
     for (size_t f = 0; f < frames.power.size(); ++f) {
         if (frames.held[f] && Sounds(frames.power[f])) heard.push_back(frames.power[f]);
     }
@@ -391,11 +394,11 @@ void ApplyMelodyLeads(EngineState& state, std::vector<ChannelTrack>& tracks, con
     // keeps its own balance, each no further than it can without being lost.
     // The lead's volume stays as it is from here on, so its level in each frame where it
     // holds a note is taken once; only the band's changes from round to round.
-    std::array<std::vector<size_t>, kLoudnessSoundfonts> heldFrames;
-    std::array<std::vector<double>, kLoudnessSoundfonts> leadFrameDecibels;
+    std::array<JobVector<size_t>, kLoudnessSoundfonts> heldFrames;
+    std::array<JobVector<double>, kLoudnessSoundfonts> leadFrameDecibels;
     for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
-        std::vector<double> lead(clock.frames, 0.0);
-        std::vector<char> held(clock.frames, 0);
+        JobVector<double> lead(clock.frames, 0.0);
+        JobVector<char> held(clock.frames, 0);
         for (const PartLevel& part : parts) {
             if (!part.lead) continue;
             const double gain = part.Gain();
@@ -412,17 +415,17 @@ void ApplyMelodyLeads(EngineState& state, std::vector<ChannelTrack>& tracks, con
         }
     }
     std::vector<double> gains(parts.size());
-    std::vector<double> band, differences, bandLevels;
+    JobVector<double> band, differences, bandLevels;
     for (int round = 0; round < 4; ++round) {
         for (size_t p = 0; p < parts.size(); ++p) gains[p] = parts[p].Gain();
         double over = 0.0;
         for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
-            const std::vector<size_t>& held = heldFrames[s];
+            const JobVector<size_t>& held = heldFrames[s];
             if (held.empty()) continue;
             band.assign(held.size(), 0.0);
             for (size_t p = 0; p < parts.size(); ++p) {
                 if (parts[p].lead) continue;
-                const std::vector<double>& power = parts[p].frames[s].power;
+                const JobVector<double>& power = parts[p].frames[s].power;
                 for (size_t h = 0; h < held.size(); ++h) band[h] += power[held[h]] * gains[p];
             }
             differences.resize(held.size());
@@ -454,11 +457,11 @@ void ApplyMelodyLeads(EngineState& state, std::vector<ChannelTrack>& tracks, con
     // scale, so its peaks stay under it.
     for (size_t p = 0; p < parts.size(); ++p) gains[p] = parts[p].Gain();
     double over = 0.0;
-    std::vector<double> mix;
+    JobVector<double> mix;
     for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
         mix.assign(clock.frames, 0.0);
         for (size_t p = 0; p < parts.size(); ++p) {
-            const std::vector<double>& power = parts[p].frames[s].power;
+            const JobVector<double>& power = parts[p].frames[s].power;
             for (size_t f = 0; f < clock.frames; ++f) mix[f] += power[f] * gains[p];
         }
         double loudest = 0.0;
