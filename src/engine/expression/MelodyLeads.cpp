@@ -131,43 +131,57 @@ struct SongClock {
 
 // The part as the soundfonts sound it: each note from its measured strike towards its
 // hold, to its written end; a drum note (and an unpitched program's) for its stroke.
-PartFrames FramesOf(const ChannelTrack& entry, int program, const SongClock& clock, size_t soundfont) {
-    PartFrames frames{JobVector<double>(clock.frames, 0.0), JobVector<char>(clock.frames, 0)};
+// Both soundfonts in one pass: a note's frames, and how much of each it covers, are the
+// same in both; only its levels differ.
+std::array<PartFrames, kLoudnessSoundfonts> FramesOf(const ChannelTrack& entry, int program, const SongClock& clock) {
+    std::array<PartFrames, kLoudnessSoundfonts> frames;
+    std::array<Loudness, kLoudnessSoundfonts> loudness;
     const bool drums = entry.channel == kDrumChannel;
     const bool strokes = drums || (program >= 0 && IsUnpitchedProgram(program));
-    const Loudness loudness =
-        ProgramLoudness(program, soundfont, IsLeadChannel(entry.channel) ? SoundRegister::Melody : SoundRegister::Middle);
+    for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
+        frames[s] = PartFrames{JobVector<double>(clock.frames, 0.0), JobVector<char>(clock.frames, 0)};
+        loudness[s] = ProgramLoudness(program, s, IsLeadChannel(entry.channel) ? SoundRegister::Melody : SoundRegister::Middle);
+    }
     const std::vector<int64_t> times = entry.track.AbsoluteTimes();
     const auto frameCount = static_cast<int64_t>(clock.frames);
     // A note's level stays the same over its strike and at its floor: its power is taken
     // again only when the level changes.
-    double lastLevel = std::numeric_limits<double>::quiet_NaN();
-    double lastPower = 0.0;
+    std::array<double, kLoudnessSoundfonts> lastLevel;
+    lastLevel.fill(std::numeric_limits<double>::quiet_NaN());
+    std::array<double, kLoudnessSoundfonts> lastPower{};
+    std::array<NoteCurve, kLoudnessSoundfonts> curves{};
     for (int32_t i = 0; i < entry.track.count(); ++i) {
         const CMidiEvent& event = entry.track[i];
         if (!IsSoundingNote(event)) continue;
         const double start = static_cast<double>(times[static_cast<size_t>(i)]) * clock.secondsPerTick;
         const double end = start + event.duration * clock.secondsPerTick;
         const double velocity = VelocityDecibels(event.velocity);
-        const double drum = drums ? DrumNoteLoudness(event.data1, soundfont) + velocity : 0.0;
-        const NoteCurve curve = drums ? NoteCurve{drum, drum - kDrumFadeDb, drum - 2 * kDrumFadeDb}
-                                      : NoteCurve{loudness.strikeDb + velocity, loudness.holdDb + velocity,
-                                                  loudness.lateDb + velocity};
+        for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
+            const double drum = drums ? DrumNoteLoudness(event.data1, s) + velocity : 0.0;
+            curves[s] = drums ? NoteCurve{drum, drum - kDrumFadeDb, drum - 2 * kDrumFadeDb}
+                              : NoteCurve{loudness[s].strikeDb + velocity, loudness[s].holdDb + velocity,
+                                          loudness[s].lateDb + velocity};
+        }
         const double sounds = strokes ? std::max(end, start + kStrokeSeconds) : end;
         const int64_t first = std::clamp<int64_t>(static_cast<int64_t>(start / kFrameSeconds), 0, frameCount);
         const int64_t last = std::clamp<int64_t>(static_cast<int64_t>(std::ceil(std::max(sounds, end) / kFrameSeconds)), 0, frameCount);
         for (int64_t f = first; f < last; ++f) {
+            const auto frame = static_cast<size_t>(f);
             const double from = static_cast<double>(f) * kFrameSeconds;
             const double middle = from + kFrameSeconds / 2;
-            if (middle >= start && middle < end) frames.held[static_cast<size_t>(f)] = 1;
+            if (middle >= start && middle < end) {
+                for (PartFrames& each : frames) each.held[frame] = 1;
+            }
             const double overlap = std::min(from + kFrameSeconds, sounds) - std::max(from, start);
             if (overlap <= 0.0) continue;
             const double at = std::max(0.0, (std::max(from, start) + std::min(from + kFrameSeconds, sounds)) / 2 - start);
-            if (const double level = curve.At(at); level != lastLevel) {
-                lastLevel = level;
-                lastPower = std::pow(10.0, level / 10.0);
+            for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
+                if (const double level = curves[s].At(at); level != lastLevel[s]) {
+                    lastLevel[s] = level;
+                    lastPower[s] = std::pow(10.0, level / 10.0);
+                }
+                frames[s].power[frame] += lastPower[s] * overlap / kFrameSeconds;
             }
-            frames.power[static_cast<size_t>(f)] += lastPower * overlap / kFrameSeconds;
         }
     }
     return frames;
@@ -204,10 +218,8 @@ PartLevel Measure(ChannelTrack& entry, const SongClock& clock) {
         if (IsSoundingNote(event)) level.plays = true;
     }
     level.typicalVelocity = Median(VelocitiesOf(entry.track));
-    for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
-        level.frames[s] = FramesOf(entry, level.program, clock, s);
-        level.heardDb[s] = HeardDecibels(level.frames[s]);
-    }
+    level.frames = FramesOf(entry, level.program, clock);
+    for (size_t s = 0; s < kLoudnessSoundfonts; ++s) level.heardDb[s] = HeardDecibels(level.frames[s]);
     return level;
 }
 
