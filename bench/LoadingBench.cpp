@@ -1,11 +1,14 @@
 // Whole runs of the program, as a user's script runs it: `song dump` with the number of
-// shared libraries it loads, and `arrange` of a 256-measure song against mma arranging the
-// same chords, the two timed turn about in the same run. TONKURA_BENCH_PROGRAM names another
-// build of the program to time instead of this tree's.
+// shared libraries it loads, beside /bin/true (what any process costs on this machine), and
+// `arrange` of a 256-measure song against mma arranging the same chords, the two timed turn
+// about in the same run. Each run's processor time (user and system, from the child's usage)
+// is printed beside its wall time: on a loaded machine it is the steadier figure.
+// TONKURA_BENCH_PROGRAM names another build of the program to time instead of this tree's.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,9 +56,18 @@ const std::filesystem::path& Scratch() {
     return folder.path;
 }
 
+struct RunTime {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+double Milliseconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+}
+
 // Runs the command with its output thrown away (stderr into the given file, if any); its
-// wall time, or nothing when it did not exit with 0.
-std::optional<double> RunMilliseconds(const std::vector<std::string>& words, const std::vector<std::string>& extraEnvironment = {},
+// wall and processor times, or nothing when it did not exit with 0.
+std::optional<RunTime> Run(const std::vector<std::string>& words, const std::vector<std::string>& extraEnvironment = {},
                                       const std::string& errorFile = "/dev/null") {
     std::vector<char*> argv;
     for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
@@ -76,14 +88,21 @@ std::optional<double> RunMilliseconds(const std::vector<std::string>& words, con
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return std::nullopt;
     int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return RunTime{std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+                   Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime)};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // The shared objects the dynamic loader initialises during the run, those opened later included.
 int LibrariesLoaded(const std::vector<std::string>& words) {
     const std::string trace = (Scratch() / "loader.txt").string();
-    if (!RunMilliseconds(words, {"LD_DEBUG=libs"}, trace)) return -1;
+    if (!Run(words, {"LD_DEBUG=libs"}, trace)) return -1;
     std::ifstream in(trace);
     int count = 0;
     for (std::string line; std::getline(in, line);) {
@@ -143,25 +162,45 @@ const std::optional<Files>& ChartFiles() {
     return files;
 }
 
+// The floor: a process that does nothing.
+void BM_True(benchmark::State& state) {
+    std::vector<double> wall, cpu;
+    for (auto _ : state) {
+        const std::optional<RunTime> took = Run({"/bin/true"});
+        if (!took) {
+            state.SkipWithError("/bin/true failed");
+            return;
+        }
+        wall.push_back(took->wallMs);
+        cpu.push_back(took->cpuMs);
+        state.SetIterationTime(took->wallMs / 1000.0);
+    }
+    state.counters["median_ms"] = Median(wall);
+    state.counters["cpu_ms"] = Median(cpu);
+    std::fprintf(stderr, "/bin/true: median %.2f ms, %.2f ms processor\n", Median(wall), Median(cpu));
+}
+BENCHMARK(BM_True)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+
 // Target: 5 ms.
 void BM_SongDump(benchmark::State& state) {
     const std::vector<std::string> words = {Program(), "song", "dump", TONKURA_SHIPPED_SONG};
-    std::vector<double> times;
+    std::vector<double> wall, cpu;
     for (auto _ : state) {
-        const std::optional<double> took = RunMilliseconds(words);
+        const std::optional<RunTime> took = Run(words);
         if (!took) {
             state.SkipWithError("song dump failed");
             return;
         }
-        times.push_back(*took);
-        state.SetIterationTime(*took / 1000.0);
+        wall.push_back(took->wallMs);
+        cpu.push_back(took->cpuMs);
+        state.SetIterationTime(took->wallMs / 1000.0);
     }
-    std::sort(times.begin(), times.end());
     const int libraries = LibrariesLoaded(words);
-    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["median_ms"] = Median(wall);
+    state.counters["cpu_ms"] = Median(cpu);
     state.counters["libraries"] = libraries;
-    std::fprintf(stderr, "song dump: median %.2f ms (target 5 ms), %d shared libraries\n", times[times.size() / 2],
-                 libraries);
+    std::fprintf(stderr, "song dump: median %.2f ms (target 5 ms), %.2f ms processor, %d shared libraries\n",
+                 Median(wall), Median(cpu), libraries);
 }
 BENCHMARK(BM_SongDump)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
@@ -175,24 +214,30 @@ void BM_Arrange256MeasuresAgainstMma(benchmark::State& state) {
     const std::vector<std::string> ours = {Program(), "arrange", files->song, (Scratch() / "ours.mid").string(),
                                            "--seed", "1"};
     const std::vector<std::string> theirs = {"mma", files->chart, "-f", (Scratch() / "theirs.mid").string()};
-    double oursTotal = 0, theirsTotal = 0;
+    double oursTotal = 0, theirsTotal = 0, oursCpu = 0, theirsCpu = 0;
     for (auto _ : state) {
-        const std::optional<double> arranged = RunMilliseconds(ours);
-        const std::optional<double> peer = RunMilliseconds(theirs);
+        const std::optional<RunTime> arranged = Run(ours);
+        const std::optional<RunTime> peer = Run(theirs);
         if (!arranged || !peer) {
             state.SkipWithError(!arranged ? "arrange failed" : "mma failed (is it installed?)");
             return;
         }
-        oursTotal += *arranged;
-        theirsTotal += *peer;
-        state.SetIterationTime(*arranged / 1000.0);
+        oursTotal += arranged->wallMs;
+        theirsTotal += peer->wallMs;
+        oursCpu += arranged->cpuMs;
+        theirsCpu += peer->cpuMs;
+        state.SetIterationTime(arranged->wallMs / 1000.0);
     }
     const double rounds = static_cast<double>(state.iterations());
     state.counters["mma_ms"] = theirsTotal / rounds;
     state.counters["times_faster"] = theirsTotal / oursTotal;
+    state.counters["cpu_times_faster"] = theirsCpu / oursCpu;
     state.counters["libraries"] = LibrariesLoaded(ours);
-    std::fprintf(stderr, "arrange of 256 measures: %.1f ms, mma: %.1f ms, %.1f times faster (target 10)\n",
-                 oursTotal / rounds, theirsTotal / rounds, theirsTotal / oursTotal);
+    std::fprintf(stderr,
+                 "arrange of 256 measures: %.1f ms, mma: %.1f ms, %.1f times faster (target 10); processor %.1f ms "
+                 "against %.1f ms, %.1f times\n",
+                 oursTotal / rounds, theirsTotal / rounds, theirsTotal / oursTotal, oursCpu / rounds, theirsCpu / rounds,
+                 theirsCpu / oursCpu);
 }
 BENCHMARK(BM_Arrange256MeasuresAgainstMma)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -77,7 +77,12 @@ int main(int argc, char** argv) {
         } else {
             tonkura::cli::AddRawCommand(*command, subcommand.run, exitCode);
         }
-        if (subcommand.readsStyles) command->preparse_callback([](size_t) { tonkura::frontend::InstallStyles(); });
+        // A subcommand reads a category's styles when it first uses one (arranging in one style
+        // reads one file); the program reads them all at start-up, as its catalogue takes them all.
+        if (subcommand.readsStyles) {
+            command->preparse_callback(
+                [](size_t) { tonkura::frontend::InstallStyles(tonkura::StyleFileReading::OnFirstUse); });
+        }
     }
     try {
         app.parse(argc, argv);
@@ -91,7 +96,7 @@ int main(int argc, char** argv) {
     }
     if (!manTemplate.empty()) return tonkura::cli::WriteManPage(app, manTemplate);
     if (app.get_subcommands().empty()) {
-        tonkura::frontend::InstallStyles();
+        tonkura::frontend::InstallStyles(tonkura::StyleFileReading::AtOnce);
         return console && !window ? tonkura::cli::ConsoleCommand(programFolder, midiLog, songFile)
                        : tonkura::cli::WindowCommand(programFolder, songFile);
     }

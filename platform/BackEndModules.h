@@ -21,5 +21,9 @@ enum BackEndModuleCode : uint32_t {
 [[nodiscard]] const SynthBackEnds& ProgramSynthBackEnds();
 [[nodiscard]] const VoiceBackEnds& ProgramVoiceBackEnds();
 [[nodiscard]] const WindowBackEnd& ProgramWindowBackEnd();
+// The MusicXML reader and writer, loaded the first time one of them is called (not when
+// the table is taken). Without the module each call fails with the MODL report saying
+// why, which the caller says as its failure.
+[[nodiscard]] const MusicXmlFiles& ProgramMusicXmlFiles();
 
 }  // namespace tonkura

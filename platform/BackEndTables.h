@@ -9,6 +9,7 @@
 
 #include "analysis/IOfflineRenderer.h"
 #include "common/Status.h"
+#include "MusicXmlTable.h"
 #include "fluidsynth/FluidSynthBackend.h"
 #include "player/IMidiOut.h"
 #include "speech/CMixerUty.h"
@@ -82,4 +83,5 @@ extern "C" {
 using TonkuraSynthEntry = const tonkura::SynthBackEnds* (*)();
 using TonkuraVoiceEntry = const tonkura::VoiceBackEnds* (*)();
 using TonkuraWindowEntry = const tonkura::WindowBackEnd* (*)();
+using TonkuraMusicXmlEntry = const tonkura::MusicXmlFiles* (*)();
 }

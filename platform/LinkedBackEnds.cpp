@@ -7,5 +7,6 @@ namespace tonkura {
 const SynthBackEnds& ProgramSynthBackEnds() { return LinkedSynthBackEnds(); }
 const VoiceBackEnds& ProgramVoiceBackEnds() { return LinkedVoiceBackEnds(); }
 const WindowBackEnd& ProgramWindowBackEnd() { return NullWindowBackEnd(); }
+const MusicXmlFiles& ProgramMusicXmlFiles() { return LinkedMusicXmlFiles(); }
 
 }  // namespace tonkura

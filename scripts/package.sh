@@ -46,6 +46,9 @@ library="$scratch/home/.local/share/tonkura/Archive"
 "${run[@]}" arrange "$library/sakura-sakura.mwd" sakura.mid --seed 1 2>"$scratch/arrange.err"
 [ ! -s "$scratch/arrange.err" ] || { cat "$scratch/arrange.err"; exit 1; }
 [ "$(head -c 4 sakura.mid)" = MThd ] || { echo "package: arrange wrote no MIDI file" >&2; exit 1; }
+# A score written and read back: the MusicXML module is installed and found.
+"${run[@]}" export "$library/sakura-sakura.mwd" sakura.musicxml
+"${run[@]}" import sakura.musicxml sakura.mwd >/dev/null
 "${run[@]}" styles --sheet >/dev/null 2>"$scratch/styles.err"
 [ ! -s "$scratch/styles.err" ] || { cat "$scratch/styles.err"; exit 1; }
 "${run[@]}" song dump "$scratch/root/usr/share/tonkura/Archive/jingle-bells.mwd" >/dev/null

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "BackEndModules.h"
 #include "cli/CliCommon.h"
 #include "common/Files.h"
 #include "export/BrailleMusic.h"
-#include "export/MusicXmlExport.h"
 #include "song/SongFile.h"
 
 namespace tonkura::cli {
@@ -45,7 +45,7 @@ int Export(const ExportOptions& options) {
     Result<CSongData> song = ParseSongImage(file.value().bytes, file.value().fileSize);
     if (!song) return PrintFailure(options.song, song.report());
     const Status written = braille ? WriteBrailleMusic(song.value(), StemOf(options.song), options.out)
-                                   : WriteMusicXml(song.value(), StemOf(options.song), options.out);
+                                   : ProgramMusicXmlFiles().writeFile(song.value(), StemOf(options.song), options.out);
     if (!written) {
         return PrintFailure(options.out, written.report());
     }

@@ -4,11 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "BackEndModules.h"
 #include "chords/ChordTables.h"
 #include "cli/CliCommon.h"
 #include "common/Files.h"
 #include "import/CImportSource.h"
-#include "import/MusicXmlImport.h"
+#include "import/MusicXmlNames.h"
 #include "song/SongFile.h"
 
 namespace tonkura::cli {
@@ -41,7 +42,7 @@ bool IsScore(const std::string& path) {
 
 int ImportScore(const std::string& scorePath, const std::string& songPath) {
     CStderrReportSink reports;
-    Result<CSongData> song = ImportMusicXmlFile(scorePath, reports);
+    Result<CSongData> song = ProgramMusicXmlFiles().importFile(scorePath, reports);
     if (!song) return 1;
     const std::vector<uint8_t> image = BuildSongImage(song.value());
     if (Status written = WriteFileAtomically(songPath, image); !written) return PrintFailure(songPath, written.report());

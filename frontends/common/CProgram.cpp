@@ -146,7 +146,7 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
 
     GuideDlgSetup guideSetup{setup_.window,          *speech,      *soundOutput_,  setup_.programFolder,
                              DocumentsFolder(),      setup_.farewellWait, mixer_.get(), arranger_.get(),
-                             player_.get()};
+                             player_.get(),          &ProgramMusicXmlFiles()};
     guide_ = std::make_unique<CGuideDlg>(std::move(guideSetup));
     // The guide sounds begin once the port is open, on the window thread.
     guide_->SetEventHandler(ControllerEventKind::SynthReady, [this](const ControllerEvent&) {

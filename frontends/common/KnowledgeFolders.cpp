@@ -53,10 +53,10 @@ CKnowledgeBase LoadKnowledge(const std::string& programFolder) {
 
 std::string UserStyleFolder() { return JoinPath(DefaultProgramFolder(), "styles"); }
 
-void InstallStyles() {
+void InstallStyles(StyleFileReading reading) {
     auto library = std::make_shared<CStyleLibrary>();
     // Missing or broken files cost only their own styles: the rest load and the program runs.
-    (void)library->LoadShipped(ShippedStyleFolders());
+    (void)library->LoadShipped(ShippedStyleFolders(), reading, [](const Report& problem) { ReportError(problem); });
     library->LoadUser(UserStyleFolder());
     for (const Report& problem : library->problems()) ReportError(problem);
     InstallStyleLibrary(std::move(library));

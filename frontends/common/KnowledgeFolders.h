@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/KnowledgeBase.h"
+#include "styles/StyleLibrary.h"
 
 namespace tonkura::frontend {
 
@@ -26,8 +27,9 @@ namespace tonkura::frontend {
 // The knowledge files and pattern files an arrangement opens, read once.
 [[nodiscard]] CKnowledgeBase LoadKnowledge(const std::string& programFolder);
 
-// Reads the shipped styles and the user's own and installs them for the catalogue, once, at
-// start-up; each problem met is reported once (a bad file stops nothing).
-void InstallStyles();
+// Reads the shipped styles (each category now or on first use) and the user's own and
+// installs them for the catalogue, once, at start-up; each problem met is reported once, when
+// its file is read (a bad file stops nothing).
+void InstallStyles(StyleFileReading reading);
 
 }  // namespace tonkura::frontend

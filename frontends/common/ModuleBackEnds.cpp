@@ -35,9 +35,9 @@ struct Module {
     const char* what;
 };
 
+// The module's table, or nothing with the reason it could not be loaded.
 template <typename Table>
-const Table& Load(const Module& module, const Table& missing) {
-    std::string reason;
+const Table* TryLoad(const Module& module, std::string& reason) {
     const std::vector<std::filesystem::path> folders = ModuleFolders();
     for (const std::filesystem::path& folder : folders) {
         const std::filesystem::path path = folder / module.fileName;
@@ -47,23 +47,45 @@ const Table& Load(const Module& module, const Table& missing) {
         void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {
             const char* why = ::dlerror();
-            reason = why != nullptr ? why : path.string();
-            break;
+            reason = std::string(module.what) + ": " + (why != nullptr ? why : path.string());
+            return nullptr;
         }
         using Entry = const Table* (*)();
         const auto entry = reinterpret_cast<Entry>(::dlsym(handle, module.entryName));
         const Table* table = entry != nullptr ? entry() : nullptr;
-        if (table != nullptr && table->version == kBackEndTableVersion) return *table;  // loaded until the end
+        if (table != nullptr && table->version == Table{}.version) return table;  // loaded until the end
         ::dlclose(handle);
-        reason = path.string() + ": built for another version of the program";
-        break;
+        reason = std::string(module.what) + ": " + path.string() + ": built for another version of the program";
+        return nullptr;
     }
-    if (reason.empty()) {
-        reason = std::string(module.fileName) + " is in none of";
-        for (const std::filesystem::path& folder : folders) reason.append(" ").append(folder.string());
-    }
-    ReportError(ModuleReport(kModlCannotLoad, std::string(module.what) + ": " + reason));
+    reason = std::string(module.what) + ": " + module.fileName + " is in none of";
+    for (const std::filesystem::path& folder : folders) reason.append(" ").append(folder.string());
+    return nullptr;
+}
+
+// A back end's table, or the null one after saying why the module is missing.
+template <typename Table>
+const Table& Load(const Module& module, const Table& missing) {
+    std::string reason;
+    if (const Table* table = TryLoad<Table>(module, reason)) return *table;
+    ReportError(ModuleReport(kModlCannotLoad, reason));
     return missing;
+}
+
+struct LoadedMusicXml {
+    const MusicXmlFiles* files = nullptr;
+    Report missing;
+};
+
+const LoadedMusicXml& MusicXmlModule() {
+    static const LoadedMusicXml loaded = [] {
+        LoadedMusicXml made;
+        std::string reason;
+        made.files = TryLoad<MusicXmlFiles>(Module{"tonkura-musicxml.so", "tonkura_musicxml_files", "MusicXML"}, reason);
+        if (made.files == nullptr) made.missing = ModuleReport(kModlCannotLoad, reason);
+        return made;
+    }();
+    return loaded;
 }
 
 }  // namespace
@@ -87,6 +109,26 @@ const VoiceBackEnds& ProgramVoiceBackEnds() {
 const WindowBackEnd& ProgramWindowBackEnd() {
     static const WindowBackEnd& table =
         Load(Module{"tonkura-window.so", "tonkura_window_backend", "window"}, NullWindowBackEnd());
+    return table;
+}
+
+const MusicXmlFiles& ProgramMusicXmlFiles() {
+    // Each call fails with the reason rather than the reason being said once at loading:
+    // the caller then says it as the failure of what the user asked for.
+    static const MusicXmlFiles table{
+        kMusicXmlFilesVersion,
+        [](const std::string& path, IReportSink& reports) -> Result<CSongData> {
+            const LoadedMusicXml& module = MusicXmlModule();
+            if (module.files != nullptr) return module.files->importFile(path, reports);
+            reports.Deliver(module.missing);
+            return Status::Failed(module.missing);
+        },
+        [](const CSongData& song, const std::string& fallbackTitle, const std::string& path) -> Status {
+            const LoadedMusicXml& module = MusicXmlModule();
+            if (module.files != nullptr) return module.files->writeFile(song, fallbackTitle, path);
+            return Status::Failed(module.missing);
+        },
+    };
     return table;
 }
 

@@ -76,6 +76,7 @@ CGuideDlg::CGuideDlg(GuideDlgSetup setup)
       programFolder_(std::move(setup.programFolder)),
       documentsFolder_(std::move(setup.documentsFolder)),
       sleep_(std::move(setup.sleep)),
+      musicXml_(setup.musicXml),
       modes_(std::make_unique<CNormalMode>(*this)) {
     if (setup.mixer != nullptr) mixerCheck_.emplace(*setup.mixer);
     // From here on every module's reports are spoken.

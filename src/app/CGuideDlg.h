@@ -28,6 +28,7 @@ class CMidiExport;
 class CPlayback;
 class IArranger;
 class ISongPlayer;
+struct MusicXmlFiles;
 
 // What the controller is built with. The references must outlive it.
 struct GuideDlgSetup {
@@ -44,6 +45,9 @@ struct GuideDlgSetup {
     // keys say that they cannot be used yet.
     IArranger* arranger = nullptr;
     ISongPlayer* player = nullptr;
+    // What reads and writes MusicXML scores; none: the score keys say that they cannot be
+    // used yet.
+    const MusicXmlFiles* musicXml = nullptr;
 };
 
 // How the program ends: the exit command says goodbye and waits for it to be heard; a
@@ -154,6 +158,7 @@ public:
     [[nodiscard]] CPlayback* Playback() { return playback_.get(); }
     // The MIDI export; none without an arranger.
     [[nodiscard]] CMidiExport* Export() { return export_.get(); }
+    [[nodiscard]] const MusicXmlFiles* MusicXml() const { return musicXml_; }
 
     // --- songs in and out
     // The song becomes the current one at row 0, its instruments sent to the guide sounds.
@@ -183,6 +188,7 @@ private:
     std::string programFolder_;
     std::string documentsFolder_;
     std::function<void(std::chrono::milliseconds)> sleep_;
+    const MusicXmlFiles* musicXml_;
     std::optional<CMixerUty> mixerCheck_;
 
     CEventQueue events_;

@@ -584,20 +584,6 @@ Result<CSongData> ImportScoreText(std::span<const uint8_t> text, IReportSink& re
 
 }  // namespace
 
-bool IsMusicXmlName(std::string_view path) {
-    std::string lower(path.substr(path.rfind('.') == std::string_view::npos ? path.size() : path.rfind('.')));
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return lower == ".musicxml" || lower == ".mxl" || lower == ".xml";
-}
-
-bool LooksLikeMusicXml(std::span<const uint8_t> bytes) {
-    if (StartsWith(bytes, "PK\x03\x04")) return true;
-    size_t at = StartsWith(bytes, "\xEF\xBB\xBF") ? 3 : 0;
-    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
-    return at < bytes.size() && bytes[at] == '<';
-}
-
 Result<CSongData> ImportMusicXml(std::span<const uint8_t> bytes, IReportSink& reports) {
     if (bytes.size() > kLargestMusicXmlFileSize) return RefuseImport(reports, kImportScoreTooLarge);
     if (StartsWith(bytes, "PK\x03\x04")) {

@@ -18,11 +18,6 @@ inline constexpr size_t kLargestUnpackedScore = size_t{32} << 20;
 // The most measures a score may have (a song's room holds 256 measures of 4/4).
 inline constexpr int kLargestScoreMeasureCount = 256;
 
-// True for the names a MusicXML score goes by: .musicxml, .mxl and .xml, in any case.
-[[nodiscard]] bool IsMusicXmlName(std::string_view path);
-// True for bytes that begin as a compressed score (a zip archive) or as XML.
-[[nodiscard]] bool LooksLikeMusicXml(std::span<const uint8_t> bytes);
-
 // Makes a song of a MusicXML score (partwise or timewise; an .mxl archive is recognised by
 // its bytes): the first part's melody quantised to sixteenths and sixteenth triplets (ties
 // joined, the top note of a chord), the <harmony> elements as the chords from the beat

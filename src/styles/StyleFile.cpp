@@ -400,9 +400,12 @@ AsciiText ToAscii(std::string_view text) {
             if (state == State::Comment) {
                 out.text += '?';
             } else {
-                char escaped[12];
-                std::snprintf(escaped, sizeof escaped, code > 0xFFFF ? "\\U%08X" : "\\u%04X", code);
-                out.text += escaped;
+                // \uXXXX or \UXXXXXXXX; by hand, as a style file is mostly Japanese text.
+                constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+                const int digits = code > 0xFFFF ? 8 : 4;
+                out.text += '\\';
+                out.text += code > 0xFFFF ? 'U' : 'u';
+                for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out.text += kHexDigits[(code >> shift) & 0xFu];
             }
             i += length;
             continue;

@@ -33,24 +33,47 @@ bool HoldsAnyCategoryFile(const std::string& folder) {
 
 }  // namespace
 
-bool CStyleLibrary::LoadShipped(const std::vector<std::string>& folders) {
+void CStyleLibrary::ReadCategory(int category, std::vector<Report>& problems) const {
+    StyleFileContents contents = ReadStyleFile(JoinPath(shippedFolder_, CategoryFileName(category)));
+    if (contents.styles.empty() && !contents.problems.empty()) {
+        // A file missing or unreadable as a whole costs its category, said once with the
+        // category's name; the other categories load.
+        const Report& first = contents.problems.front();
+        problems.push_back(Report{first.tag, first.code,
+                                  std::string(CategoryName(category)) + "の音楽スタイルを読めませんでした。" + first.message});
+    } else {
+        problems.insert(problems.end(), contents.problems.begin(), contents.problems.end());
+    }
+    shipped_[static_cast<size_t>(category)].styles = std::move(contents.styles);
+}
+
+const std::vector<StyleDefinition>& CStyleLibrary::Shipped(int category) const {
+    ShippedCategory& shipped = shipped_[static_cast<size_t>(category)];
+    std::call_once(shipped.read, [this, category] {
+        if (shippedFolder_.empty()) return;
+        std::vector<Report> problems;
+        ReadCategory(category, problems);
+        if (laterProblems_) {
+            for (const Report& problem : problems) laterProblems_(problem);
+        }
+    });
+    return shipped.styles;
+}
+
+bool CStyleLibrary::LoadShipped(const std::vector<std::string>& folders, StyleFileReading reading,
+                                std::function<void(const Report&)> laterProblems) {
     for (const std::string& folder : folders) {
         if (!HoldsAnyCategoryFile(folder)) continue;
-        for (int category = 0; category < kStyleCategoryCount; ++category) {
-            StyleFileContents contents = ReadStyleFile(JoinPath(folder, CategoryFileName(category)));
-            if (contents.styles.empty() && !contents.problems.empty()) {
-                // A file missing or unreadable as a whole costs its category, said once with
-                // the category's name; the other categories load.
-                const Report& first = contents.problems.front();
-                problems_.push_back(Report{first.tag, first.code,
-                                           std::string(CategoryName(category)) + "の音楽スタイルを読めませんでした。" +
-                                               first.message});
-            } else {
-                problems_.insert(problems_.end(), contents.problems.begin(), contents.problems.end());
-            }
-            shipped_[static_cast<size_t>(category)] = std::move(contents.styles);
-        }
+        shippedFolder_ = folder;
         shippedLoaded_ = true;
+        if (reading == StyleFileReading::OnFirstUse) {
+            laterProblems_ = std::move(laterProblems);
+            return true;
+        }
+        for (int category = 0; category < kStyleCategoryCount; ++category) {
+            std::call_once(shipped_[static_cast<size_t>(category)].read,
+                           [this, category] { ReadCategory(category, problems_); });
+        }
         return true;
     }
     problems_.push_back(Report{std::string(kStyleFileTag), style_file_error::kNoShippedStyles,
@@ -75,7 +98,7 @@ void CStyleLibrary::LoadUser(const std::string& folder) {
 const StyleDefinition* CStyleLibrary::Find(int category, int slot) const {
     const std::vector<StyleDefinition>* styles = nullptr;
     if (category >= 0 && category < kStyleCategoryCount) {
-        styles = &shipped_[static_cast<size_t>(category)];
+        styles = &Shipped(category);
     } else if (category >= kStyleCategoryCount && category < kStyleCategoryCount + static_cast<int>(user_.size())) {
         styles = &user_[static_cast<size_t>(category - kStyleCategoryCount)].styles;
     }

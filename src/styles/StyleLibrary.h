@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,14 +24,26 @@ struct UserStyleCategory {
     std::vector<StyleDefinition> styles;
 };
 
-// The styles read from files: the shipped categories 0..8, then the user's own. Read once at
-// start-up and never changed after, so any thread may read it.
+// When the shipped category files are read.
+enum class StyleFileReading {
+    AtOnce,
+    // A category's file the first time one of its styles is asked for: a subcommand that
+    // arranges in one style reads one file, not nine.
+    OnFirstUse,
+};
+
+// The styles read from files: the shipped categories 0..8, then the user's own. Read at
+// start-up (a shipped category perhaps on first use) and never changed after, so any thread
+// may read it.
 class CStyleLibrary {
 public:
     // Reads the nine category files from the first folder that holds any of them; true when
     // one did. A category whose file is missing or unreadable as a whole gives one problem,
     // naming the category, and no styles; the others load. No such folder is one problem.
-    bool LoadShipped(const std::vector<std::string>& folders);
+    // Read on first use, a category's problems go to `laterProblems` when it is read instead
+    // of to problems().
+    bool LoadShipped(const std::vector<std::string>& folders, StyleFileReading reading = StyleFileReading::AtOnce,
+                     std::function<void(const Report&)> laterProblems = {});
     // Reads every *.toml file of the folder (at most kMaxUserStyleFiles, by name).
     void LoadUser(const std::string& folder);
 
@@ -41,7 +55,17 @@ public:
     [[nodiscard]] bool shippedLoaded() const { return shippedLoaded_; }
 
 private:
-    std::vector<std::vector<StyleDefinition>> shipped_ = std::vector<std::vector<StyleDefinition>>(kStyleCategoryCount);
+    struct ShippedCategory {
+        std::once_flag read;
+        std::vector<StyleDefinition> styles;
+    };
+    // The category's styles, its file read first if it has not been.
+    const std::vector<StyleDefinition>& Shipped(int category) const;
+    void ReadCategory(int category, std::vector<Report>& problems) const;
+
+    std::string shippedFolder_;
+    std::function<void(const Report&)> laterProblems_;
+    mutable std::array<ShippedCategory, kStyleCategoryCount> shipped_;
     std::vector<UserStyleCategory> user_;
     std::vector<Report> problems_;
     bool shippedLoaded_ = false;

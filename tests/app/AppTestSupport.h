@@ -10,6 +10,7 @@
 #include "app/KeyNames.h"
 #include "app/playback/IArranger.h"
 #include "app/playback/ISongPlayer.h"
+#include "MusicXmlTable.h"
 #include "support/FakeSpeech.h"
 #include "support/TemporaryFolder.h"
 
@@ -145,7 +146,8 @@ protected:
 
     void Start() {
         guide = std::make_unique<CGuideDlg>(
-            GuideDlgSetup{window, speech, sounds, folder.Path(), folder.Path() + "/documents", {}, &mixer, arranger, player});
+            GuideDlgSetup{window, speech, sounds, folder.Path(), folder.Path() + "/documents", {}, &mixer, arranger, player,
+                          &LinkedMusicXmlFiles()});
         guide->Initialize();
         guide->DrainEvents();
     }

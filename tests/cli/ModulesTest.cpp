@@ -33,8 +33,9 @@ TEST(ModulesTest, AScriptingSubcommandLoadsNoBackEnd) {
     const CommandRun run = RunCommand("LD_DEBUG=libs " + kProgram + " song dump " + song + " 2>&1 >/dev/null");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     ASSERT_NE(run.out.find("libstdc++"), std::string::npos) << "no loader trace:\n" << run.out;
-    for (const char* library : {"tonkura-synth", "tonkura-voice", "tonkura-window", "libfluidsynth", "libespeak-ng",
-                                "libmecab", "libasound", "libQt6Core", "libX11"}) {
+    for (const char* library : {"tonkura-synth", "tonkura-voice", "tonkura-window", "tonkura-musicxml", "libfluidsynth",
+                                "libespeak-ng", "libmecab", "libasound", "libQt6Core", "libX11", "libzip", "libcrypto",
+                                "libpugixml"}) {
         EXPECT_EQ(run.out.find(library), std::string::npos) << library;
     }
 }
@@ -45,6 +46,15 @@ TEST(ModulesTest, TheModulesBesideTheExecutableLoad) {
     EXPECT_EQ(run.out.find("MODL"), std::string::npos) << run.out;
     // The built-in voice lists its Japanese voice.
     EXPECT_EQ(run.out.find("Voices:\n  (none)"), std::string::npos) << run.out;
+    // A score written and read back goes through the MusicXML module.
+    CTemporaryFolder folder;
+    const std::string song = NewSong(folder);
+    const CommandRun written = RunCommand(kProgram + " export " + song + " " + folder.File("song.musicxml") + " 2>&1");
+    EXPECT_EQ(written.exitCode, 0) << written.out;
+    const CommandRun read =
+        RunCommand(kProgram + " import " + folder.File("song.musicxml") + " " + folder.File("back.mwd") + " 2>&1");
+    EXPECT_EQ(read.exitCode, 0) << read.out;
+    EXPECT_NE(read.out.find("\"measureCount\": 8"), std::string::npos) << read.out;
 }
 
 struct MissingCase {
@@ -74,11 +84,16 @@ TEST(ModulesTest, WithoutItsModulesTheProgramRunsAndSaysWhatIsMissingOnce) {
         {"say into a file", "say --wav FOLDER/said.wav あ", 1, {"voice"}, ""},
         {"reading without the dictionary", "say --reading ア", 0, {"voice"}, "ア"},
         {"arrange needs none", "arrange SONG FOLDER/song.mid --seed 1", 0, {}, "seed 1"},
+        // A score can be neither read nor written: the failure names the module, once.
+        {"score export", "export SONG FOLDER/song.musicxml", 1, {"MusicXML"}, ""},
+        {"score import", "import FOLDER/score.musicxml FOLDER/score.mwd", 1, {"MusicXML"}, ""},
     };
     CTemporaryFolder folder;
     const std::string song = NewSong(folder);
     const std::string keys = "F1\nCtrl+Alt+A\n";
     folder.Write("keys", std::vector<uint8_t>(keys.begin(), keys.end()));
+    const std::string score = "<score-partwise/>";
+    folder.Write("score.musicxml", std::vector<uint8_t>(score.begin(), score.end()));
     // The folder named is the only one looked in; a broken module is no better than none.
     std::filesystem::create_directories(folder.File("modules"));
     const std::string broken = "not a module";

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "styles/CStyleCatalogue.h"
 #include "styles/StyleInstruments.h"
@@ -15,19 +16,24 @@ namespace {
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-// The catalogue's built-in styles come from the shipped files alone: a folder that misses
-// one category's file and holds a broken one loses those two categories, each said once
-// with its name and file, and keeps the other seven whole.
-TEST(StyleLibraryTest, AMissingOrBrokenCategoryFileCostsOnlyItsCategory) {
-    test::CTemporaryFolder folder;
+// The shipped files without jazz.toml (category 2) and with ethnic_west.toml (5) broken.
+void WriteShippedFilesMissingOneAndBreakingOne(const test::CTemporaryFolder& folder) {
     for (int category = 0; category < kStyleCategoryCount; ++category) {
-        if (category == 2) continue;  // jazz.toml is missing
+        if (category == 2) continue;
         const std::string name(CategoryFileName(category));
         std::ifstream in(std::string(TONKURA_STYLE_DATA) + "/" + name);
         std::ostringstream text;
         text << in.rdbuf();
         WriteText(folder.File(name), category == 5 ? "category = 5\n[[style]\n" : text.str());
     }
+}
+
+// The catalogue's built-in styles come from the shipped files alone: a folder that misses
+// one category's file and holds a broken one loses those two categories, each said once
+// with its name and file, and keeps the other seven whole.
+TEST(StyleLibraryTest, AMissingOrBrokenCategoryFileCostsOnlyItsCategory) {
+    test::CTemporaryFolder folder;
+    WriteShippedFilesMissingOneAndBreakingOne(folder);
     auto library = std::make_shared<CStyleLibrary>();
     ASSERT_TRUE(library->LoadShipped({"/nonexistent", folder.Path()}));
     ASSERT_EQ(library->problems().size(), 2u);
@@ -53,6 +59,32 @@ TEST(StyleLibraryTest, AMissingOrBrokenCategoryFileCostsOnlyItsCategory) {
     EXPECT_FALSE(CategoryHasStyles(5));
     EXPECT_TRUE(CategoryHasStyles(8));
     EXPECT_EQ(StyleInstrumentsOf(2, 2).melody, kFirstStyleInstruments.melody);
+}
+
+// Read on first use, a category's file is read when one of its styles is first asked for,
+// once, and its problems are handed on then: a subcommand using one style meets only the
+// problems of that style's file.
+TEST(StyleLibraryTest, OnFirstUseACategoryIsReadWhenFirstAskedFor) {
+    test::CTemporaryFolder folder;
+    WriteShippedFilesMissingOneAndBreakingOne(folder);
+    std::vector<Report> handed;
+    CStyleLibrary library;
+    ASSERT_TRUE(library.LoadShipped({"/nonexistent", folder.Path()}, StyleFileReading::OnFirstUse,
+                                    [&handed](const Report& problem) { handed.push_back(problem); }));
+    ASSERT_NE(library.Find(0, 1), nullptr);
+    EXPECT_EQ(library.Find(0, 1)->record.englishName, "Acoustic");
+    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(library.Find(5, 3), nullptr);
+    EXPECT_EQ(library.Find(5, 4), nullptr);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].code, style_file_error::kSyntax);
+    EXPECT_NE(handed[0].message.find("ethnic_west.toml:2:"), std::string::npos) << handed[0].message;
+    EXPECT_EQ(library.Find(2, 2), nullptr);
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[1].code, style_file_error::kCannotRead);
+    EXPECT_EQ(handed[1].message.rfind(std::string(CategoryName(2)) + "の音楽スタイルを読めませんでした。jazz.toml:", 0), 0u)
+        << handed[1].message;
+    EXPECT_TRUE(library.problems().empty());
 }
 
 // With no folder of shipped files the program still starts, with no built-in style and one

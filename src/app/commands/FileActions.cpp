@@ -4,12 +4,11 @@
 
 #include "app/CGuideDlg.h"
 #include "app/CMidiExport.h"
+#include "app/MusicXmlFiles.h"
 #include "app/commands/CommandGroups.h"
 #include "common/Files.h"
 #include "export/BrailleMusic.h"
-#include "export/MusicXmlExport.h"
 #include "import/CImportSource.h"
-#include "import/MusicXmlImport.h"
 #include "song/SongLibrary.h"
 #include "styles/StyleInstruments.h"
 
@@ -98,10 +97,15 @@ bool ImportMidiChannel(CGuideDlg& guide, const std::string& path, int channel) {
 }
 
 bool ImportMusicXmlScore(CGuideDlg& guide, const std::string& path) {
+    const MusicXmlFiles* musicXml = guide.MusicXml();
+    if (musicXml == nullptr) {
+        SpeakNotYet(guide);
+        return false;
+    }
     CCollectingSink reports;
     Result<CSongData> made = [&]() -> Result<CSongData> {
         const CThreadReportSink job(reports);
-        return ImportMusicXmlFile(path, reports);
+        return musicXml->importFile(path, reports);
     }();
     return TakeImportedSong(guide, path, made, reports);
 }
@@ -123,7 +127,12 @@ bool SaveSongTo(CGuideDlg& guide, const std::string& path, const std::string& sp
 }
 
 bool ExportMusicXmlTo(CGuideDlg& guide, const std::string& path, const std::string& spokenName) {
-    if (Status written = WriteMusicXml(guide.Song(), spokenName, path); !written) {
+    const MusicXmlFiles* musicXml = guide.MusicXml();
+    if (musicXml == nullptr) {
+        SpeakNotYet(guide);
+        return false;
+    }
+    if (Status written = musicXml->writeFile(guide.Song(), spokenName, path); !written) {
         guide.SpeakText(FailureSentence(FileNameOfPath(path) + "を作成できませんでした。", written.report()));
         return false;
     }

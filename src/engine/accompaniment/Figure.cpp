@@ -112,6 +112,26 @@ int CountMelodyOnsets(const ScoreList& reference, int64_t from, int64_t to) {
     return count;
 }
 
+CMelodyLine::CMelodyLine(const ScoreList& reference) : reference_(reference) {
+    ForEachMelodyNote(reference, [&](int64_t start, const ScoreEvent& event) {
+        ordered_ = ordered_ && event.duration >= 0;
+        starts_.push_back(start);
+        ends_.push_back(start + event.duration);
+        values_.push_back(event.value);
+        return true;
+    });
+}
+
+int CMelodyLine::At(int64_t tick) const {
+    if (!ordered_) return MelodyAt(reference_, tick);
+    // The ends rise with the notes: the first note ending after the tick is the one the walk
+    // would stop at, unless it starts after the tick.
+    const auto after = std::upper_bound(ends_.begin(), ends_.end(), tick);
+    if (after == ends_.end()) return 0;
+    const auto i = static_cast<size_t>(after - ends_.begin());
+    return starts_[i] <= tick ? values_[i] : 0;
+}
+
 int MelodyAt(const ScoreList& reference, int64_t tick) {
     int note = 0;
     ForEachMelodyNote(reference, [&](int64_t start, const ScoreEvent& event) {

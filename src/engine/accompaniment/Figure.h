@@ -69,4 +69,20 @@ void ForEachSpan(PatternContext& context, Play&& play) {
 // The melody note sounding at a tick, 0 when a rest or nothing sounds.
 [[nodiscard]] int MelodyAt(const ScoreList& reference, int64_t tick);
 
+// MelodyAt for a pattern that asks at every step: the melody's notes laid out once, each
+// tick then found by a binary search instead of a walk from the song's start.
+class CMelodyLine {
+public:
+    explicit CMelodyLine(const ScoreList& reference);
+    [[nodiscard]] int At(int64_t tick) const;
+
+private:
+    const ScoreList& reference_;
+    std::vector<int64_t> starts_;
+    std::vector<int64_t> ends_;
+    std::vector<int> values_;
+    // A note of negative length runs the line backwards: then each tick is walked to.
+    bool ordered_ = true;
+};
+
 }  // namespace tonkura

@@ -19,10 +19,11 @@ int NearestOfChord(const ChordSpan& span, int pitch) {
 // nearest chord tone (the fifth where the melody rests), soft and slightly uneven.
 void PlayAccompaniment24(PatternContext& context) {
     CFigure figure(context);
+    const CMelodyLine melodyLine(context.reference);
     ForEachSpan(context, [&](const ChordSpan& span, int64_t start, size_t) {
         for (int j = 0; j * 48 < span.length; ++j) {
             const int64_t at = start + j * 48;
-            const int melody = MelodyAt(context.reference, at);
+            const int melody = melodyLine.At(at);
             const int note = melody > 24 ? NearestOfChord(span, melody - 12) : span.fifth;
             figure.Note(at, note, 44 - context.Draw(0, 10), 47, start + span.length);
         }

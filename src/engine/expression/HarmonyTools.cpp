@@ -18,15 +18,26 @@ std::vector<TimedEvent> UnpackTrack(const CMidiTrack& track) {
 }
 
 void RepackTrack(CMidiTrack& track, std::vector<TimedEvent>& events) {
-    std::stable_sort(events.begin(), events.end(), [](const TimedEvent& a, const TimedEvent& b) {
-        // The end of the track stays last whatever was added at its time.
-        if (a.event.IsEndOfTrack() != b.event.IsEndOfTrack()) return b.event.IsEndOfTrack();
-        return a.time < b.time;
-    });
+    // The order is found among small keys, each event then moved once: the end of the track
+    // stays last whatever was added at its time, equal times keep their order.
+    struct Place {
+        bool endOfTrack;
+        int64_t time;
+        size_t index;
+        bool operator<(const Place& other) const {
+            if (endOfTrack != other.endOfTrack) return other.endOfTrack;
+            return time != other.time ? time < other.time : index < other.index;
+        }
+    };
+    std::vector<Place> order;
+    order.reserve(events.size());
+    for (size_t i = 0; i < events.size(); ++i) order.push_back({events[i].event.IsEndOfTrack(), events[i].time, i});
+    if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
     EventList list;
     list.reserve(events.size());
     int64_t previous = 0;
-    for (TimedEvent& timed : events) {
+    for (const Place& place : order) {
+        TimedEvent& timed = events[place.index];
         if (timed.event.Is(EventKind::Deleted)) continue;
         const int64_t time = std::max(timed.time, previous);
         timed.event.delta = DeltaOf(time - previous);

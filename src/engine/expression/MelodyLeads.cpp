@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
+#include "common/JobMemory.h"
 #include "engine/EngineState.h"
 #include "engine/expression/HarmonyTools.h"
 #include "engine/expression/InstrumentLoudness.h"
@@ -69,14 +71,16 @@ constexpr double kSilentDb = -60.0;
 constexpr double kStrokeSeconds = kStrikeSeconds;
 constexpr double kDrumFadeDb = 20.0;
 
+// In the job's arena: the frames are measured again as the parts change, and a next
+// arrangement finds the memory already there.
 struct PartFrames {
-    std::vector<double> power;  // at the measured channel volume, against the piano's strike
-    std::vector<bool> held;
+    JobVector<double> power;  // at the measured channel volume, against the piano's strike
+    JobVector<char> held;
 };
 
 double DecibelsOf(double power) { return power > 0.0 ? 10.0 * std::log10(power) : -200.0; }
 
-double MedianOf(std::vector<double> values) {
+double MedianOf(JobVector<double> values) {
     if (values.empty()) return -200.0;
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end());
@@ -127,47 +131,81 @@ struct SongClock {
 
 // The part as the soundfonts sound it: each note from its measured strike towards its
 // hold, to its written end; a drum note (and an unpitched program's) for its stroke.
-PartFrames FramesOf(const ChannelTrack& entry, int program, const SongClock& clock, size_t soundfont) {
-    PartFrames frames{std::vector<double>(clock.frames, 0.0), std::vector<bool>(clock.frames, false)};
+// Both soundfonts in one pass: a note's frames, and how much of each it covers, are the
+// same in both; only its levels differ.
+std::array<PartFrames, kLoudnessSoundfonts> FramesOf(const ChannelTrack& entry, int program, const SongClock& clock) {
+    std::array<PartFrames, kLoudnessSoundfonts> frames;
+    std::array<Loudness, kLoudnessSoundfonts> loudness;
     const bool drums = entry.channel == kDrumChannel;
     const bool strokes = drums || (program >= 0 && IsUnpitchedProgram(program));
-    const Loudness loudness =
-        ProgramLoudness(program, soundfont, IsLeadChannel(entry.channel) ? SoundRegister::Melody : SoundRegister::Middle);
+    for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
+        frames[s] = PartFrames{JobVector<double>(clock.frames, 0.0), JobVector<char>(clock.frames, 0)};
+        loudness[s] = ProgramLoudness(program, s, IsLeadChannel(entry.channel) ? SoundRegister::Melody : SoundRegister::Middle);
+    }
     const std::vector<int64_t> times = entry.track.AbsoluteTimes();
     const auto frameCount = static_cast<int64_t>(clock.frames);
+    // A note's level stays the same over its strike and at its floor: its power is taken
+    // again only when the level changes.
+    std::array<double, kLoudnessSoundfonts> lastLevel;
+    lastLevel.fill(std::numeric_limits<double>::quiet_NaN());
+    std::array<double, kLoudnessSoundfonts> lastPower{};
+    std::array<NoteCurve, kLoudnessSoundfonts> curves{};
     for (int32_t i = 0; i < entry.track.count(); ++i) {
         const CMidiEvent& event = entry.track[i];
         if (!IsSoundingNote(event)) continue;
         const double start = static_cast<double>(times[static_cast<size_t>(i)]) * clock.secondsPerTick;
         const double end = start + event.duration * clock.secondsPerTick;
         const double velocity = VelocityDecibels(event.velocity);
-        const double drum = drums ? DrumNoteLoudness(event.data1, soundfont) + velocity : 0.0;
-        const NoteCurve curve = drums ? NoteCurve{drum, drum - kDrumFadeDb, drum - 2 * kDrumFadeDb}
-                                      : NoteCurve{loudness.strikeDb + velocity, loudness.holdDb + velocity,
-                                                  loudness.lateDb + velocity};
+        for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
+            const double drum = drums ? DrumNoteLoudness(event.data1, s) + velocity : 0.0;
+            curves[s] = drums ? NoteCurve{drum, drum - kDrumFadeDb, drum - 2 * kDrumFadeDb}
+                              : NoteCurve{loudness[s].strikeDb + velocity, loudness[s].holdDb + velocity,
+                                          loudness[s].lateDb + velocity};
+        }
         const double sounds = strokes ? std::max(end, start + kStrokeSeconds) : end;
         const int64_t first = std::clamp<int64_t>(static_cast<int64_t>(start / kFrameSeconds), 0, frameCount);
         const int64_t last = std::clamp<int64_t>(static_cast<int64_t>(std::ceil(std::max(sounds, end) / kFrameSeconds)), 0, frameCount);
         for (int64_t f = first; f < last; ++f) {
+            const auto frame = static_cast<size_t>(f);
             const double from = static_cast<double>(f) * kFrameSeconds;
             const double middle = from + kFrameSeconds / 2;
-            if (middle >= start && middle < end) frames.held[static_cast<size_t>(f)] = true;
+            if (middle >= start && middle < end) {
+                for (PartFrames& each : frames) each.held[frame] = 1;
+            }
             const double overlap = std::min(from + kFrameSeconds, sounds) - std::max(from, start);
             if (overlap <= 0.0) continue;
             const double at = std::max(0.0, (std::max(from, start) + std::min(from + kFrameSeconds, sounds)) / 2 - start);
-            frames.power[static_cast<size_t>(f)] += std::pow(10.0, curve.At(at) / 10.0) * overlap / kFrameSeconds;
+            for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
+                if (const double level = curves[s].At(at); level != lastLevel[s]) {
+                    lastLevel[s] = level;
+                    lastPower[s] = std::pow(10.0, level / 10.0);
+                }
+                frames[s].power[frame] += lastPower[s] * overlap / kFrameSeconds;
+            }
         }
     }
     return frames;
 }
 
+// Whether a frame of this power is louder than silence (DecibelsOf(power) > kSilentDb),
+// with the logarithm taken only right at the edge.
+bool Sounds(double power) {
+    constexpr double kSilentPower = 1e-6;
+    if (power >= kSilentPower * (1 + 1e-7)) return true;
+    if (power <= kSilentPower * (1 - 1e-7)) return false;
+    return DecibelsOf(power) > kSilentDb;
+}
+
+// The median level of the held frames that sound. The middle is found among the powers:
+// above silence the level rises with the power, so the middle power's level is the middle
+// level, and one logarithm is taken instead of one a frame.
 double HeardDecibels(const PartFrames& frames) {
-    std::vector<double> heard;
+    JobVector<double> heard;
     for (size_t f = 0; f < frames.power.size(); ++f) {
-        const double db = DecibelsOf(frames.power[f]);
-        if (frames.held[f] && db > kSilentDb) heard.push_back(db);
+        if (frames.held[f] && Sounds(frames.power[f])) heard.push_back(frames.power[f]);
     }
-    return MedianOf(heard);
+    if (heard.empty()) return MedianOf({});
+    return DecibelsOf(MedianOf(std::move(heard)));
 }
 
 PartLevel Measure(ChannelTrack& entry, const SongClock& clock) {
@@ -180,10 +218,8 @@ PartLevel Measure(ChannelTrack& entry, const SongClock& clock) {
         if (IsSoundingNote(event)) level.plays = true;
     }
     level.typicalVelocity = Median(VelocitiesOf(entry.track));
-    for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
-        level.frames[s] = FramesOf(entry, level.program, clock, s);
-        level.heardDb[s] = HeardDecibels(level.frames[s]);
-    }
+    level.frames = FramesOf(entry, level.program, clock);
+    for (size_t s = 0; s < kLoudnessSoundfonts; ++s) level.heardDb[s] = HeardDecibels(level.frames[s]);
     return level;
 }
 
@@ -368,27 +404,55 @@ void ApplyMelodyLeads(EngineState& state, std::vector<ChannelTrack>& tracks, con
     // frame in which the lead holds a note (the tail of a held note included), through
     // either soundfont. The parts loud enough to cover it give way together, so the band
     // keeps its own balance, each no further than it can without being lost.
+    // The lead's volume stays as it is from here on, so its level in each frame where it
+    // holds a note is taken once; only the band's changes from round to round.
+    std::array<JobVector<size_t>, kLoudnessSoundfonts> heldFrames;
+    std::array<JobVector<double>, kLoudnessSoundfonts> leadFrameDecibels;
+    for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
+        JobVector<double> lead(clock.frames, 0.0);
+        JobVector<char> held(clock.frames, 0);
+        for (const PartLevel& part : parts) {
+            if (!part.lead) continue;
+            const double gain = part.Gain();
+            const PartFrames& frames = part.frames[s];
+            for (size_t f = 0; f < clock.frames; ++f) {
+                lead[f] += frames.power[f] * gain;
+                held[f] = static_cast<char>(held[f] || frames.held[f]);
+            }
+        }
+        for (size_t f = 0; f < clock.frames; ++f) {
+            if (!held[f]) continue;
+            heldFrames[s].push_back(f);
+            leadFrameDecibels[s].push_back(std::max(DecibelsOf(lead[f]), kSilentDb));
+        }
+    }
+    std::vector<double> gains(parts.size());
+    JobVector<double> band, differences, bandLevels;
     for (int round = 0; round < 4; ++round) {
+        for (size_t p = 0; p < parts.size(); ++p) gains[p] = parts[p].Gain();
         double over = 0.0;
         for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
-            std::vector<double> differences, bandLevels;
-            for (size_t f = 0; f < clock.frames; ++f) {
-                double lead = 0.0, band = 0.0;
-                bool held = false;
-                for (const PartLevel& part : parts) {
-                    (part.lead ? lead : band) += part.frames[s].power[f] * part.Gain();
-                    held = held || (part.lead && part.frames[s].held[f]);
-                }
-                if (!held) continue;
-                differences.push_back(DecibelsOf(band) - std::max(DecibelsOf(lead), kSilentDb));
-                bandLevels.push_back(DecibelsOf(band));
+            const JobVector<size_t>& held = heldFrames[s];
+            if (held.empty()) continue;
+            band.assign(held.size(), 0.0);
+            for (size_t p = 0; p < parts.size(); ++p) {
+                if (parts[p].lead) continue;
+                const JobVector<double>& power = parts[p].frames[s].power;
+                for (size_t h = 0; h < held.size(); ++h) band[h] += power[held[h]] * gains[p];
             }
-            if (differences.empty()) continue;
-            std::sort(differences.begin(), differences.end());
-            const double nearlyAll = differences[std::min(
-                differences.size() - 1, static_cast<size_t>(static_cast<double>(differences.size()) * (1.0 - kBuriedShare)))];
+            differences.resize(held.size());
+            bandLevels.resize(held.size());
+            for (size_t h = 0; h < held.size(); ++h) {
+                bandLevels[h] = DecibelsOf(band[h]);
+                differences[h] = bandLevels[h] - leadFrameDecibels[s][h];
+            }
+            const size_t nearlyAllAt = std::min(
+                differences.size() - 1, static_cast<size_t>(static_cast<double>(differences.size()) * (1.0 - kBuriedShare)));
+            std::nth_element(differences.begin(), differences.begin() + static_cast<std::ptrdiff_t>(nearlyAllAt),
+                             differences.end());
+            const double nearlyAll = differences[nearlyAllAt];
             over = std::max({over, nearlyAll - (kBuriedDb - kBuriedMargin),
-                             MedianOf(bandLevels) - (leadDecibels[s] - kBandUnderLead)});
+                             MedianOf(std::move(bandLevels)) - (leadDecibels[s] - kBandUnderLead)});
         }
         if (over <= 0.1) break;
         bool lowered = false;
@@ -403,14 +467,17 @@ void ApplyMelodyLeads(EngineState& state, std::vector<ChannelTrack>& tracks, con
 
     // The mix as loud as a band's recording and no louder: its loudest frame well under full
     // scale, so its peaks stay under it.
+    for (size_t p = 0; p < parts.size(); ++p) gains[p] = parts[p].Gain();
     double over = 0.0;
+    JobVector<double> mix;
     for (size_t s = 0; s < kLoudnessSoundfonts; ++s) {
-        double loudest = 0.0;
-        for (size_t f = 0; f < clock.frames; ++f) {
-            double mix = 0.0;
-            for (const PartLevel& part : parts) mix += part.frames[s].power[f] * part.Gain();
-            loudest = std::max(loudest, mix);
+        mix.assign(clock.frames, 0.0);
+        for (size_t p = 0; p < parts.size(); ++p) {
+            const JobVector<double>& power = parts[p].frames[s].power;
+            for (size_t f = 0; f < clock.frames; ++f) mix[f] += power[f] * gains[p];
         }
+        double loudest = 0.0;
+        for (const double frame : mix) loudest = std::max(loudest, frame);
         over = std::max(over, DecibelsOf(loudest) + PianoStrikeDbfs(s) - kLoudestFrameDbfs);
     }
     if (over > 0.0) {
