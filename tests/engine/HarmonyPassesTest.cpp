@@ -258,25 +258,39 @@ TEST_F(FollowChordsPassTest, ChordPartColoursBecomeChordTones) {
     }
 }
 
-// A bass that pushes into the next chord a beat early: the chord part's voice a semitone
-// from it ends where the push starts, or waits for the change; the other voices stay.
-TEST_F(FollowChordsPassTest, ChordPartLeavesRoomForTheBassPush) {
+// A part that pushes into the next chord a beat early (the bass, or another chord part's
+// pickup on the next root): the chord part's voice a semitone from it ends where the push
+// starts, or waits for the change; the other voices stay.
+TEST_F(FollowChordsPassTest, ChordPartLeavesRoomForAPush) {
     Chords({{MakeChordCode("CMPS"), 384}, {MakeChordCode("FMPS"), 384}});
-    std::vector<ChannelTrack> tracks;
-    tracks.push_back({2, Track(2, {{0, 36, 64, 280}, {288, 41, 64, 190}})});
-    tracks.push_back({3, Track(3, {{0, 64, 64, 330}, {0, 67, 64, 330},                       // held into the push
-                                   {336, 60, 64, 44}, {336, 64, 64, 44}, {336, 67, 64, 44},  // struck under it
-                                   {384, 65, 64, 96}, {384, 69, 64, 96}})});
-    ApplyFollowChords(state, tracks, options);
-    std::map<std::pair<int64_t, int>, int32_t> lengths;
-    int64_t time = 0;
-    for (const CMidiEvent& event : tracks[1].track.Events()) {
-        time += event.delta;
-        if (event.Is(EventKind::Note) && event.velocity > 0) lengths[{time, event.data1}] = event.duration;
+    struct Case {
+        const char* name;
+        int channel;
+        std::vector<PlayedNote> part;
+        int32_t heldE;  // the held E's length after the pass
+    };
+    const Case cases[] = {
+        {"the bass a beat early, held into the change", 2, {{0, 36, 64, 280}, {288, 41, 64, 190}}, 288},
+        {"a pickup an eighth early", 7, {{0, 72, 64, 280}, {336, 77, 64, 47}}, 330},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ChannelTrack> tracks;
+        tracks.push_back({c.channel, Track(c.channel, c.part)});
+        tracks.push_back({3, Track(3, {{0, 64, 64, 330}, {0, 67, 64, 330},                       // held into the push
+                                       {336, 60, 64, 44}, {336, 64, 64, 44}, {336, 67, 64, 44},  // struck under it
+                                       {384, 65, 64, 96}, {384, 69, 64, 96}})});
+        ApplyFollowChords(state, tracks, options);
+        std::map<std::pair<int64_t, int>, int32_t> lengths;
+        int64_t time = 0;
+        for (const CMidiEvent& event : tracks[1].track.Events()) {
+            time += event.delta;
+            if (event.Is(EventKind::Note) && event.velocity > 0) lengths[{time, event.data1}] = event.duration;
+        }
+        const std::map<std::pair<int64_t, int>, int32_t> expected = {
+            {{0, 64}, c.heldE}, {{0, 67}, 330}, {{336, 60}, 44}, {{336, 67}, 44}, {{384, 65}, 96}, {{384, 69}, 96}};
+        EXPECT_EQ(lengths, expected);
     }
-    const std::map<std::pair<int64_t, int>, int32_t> expected = {
-        {{0, 64}, 288}, {{0, 67}, 330}, {{336, 60}, 44}, {{336, 67}, 44}, {{384, 65}, 96}, {{384, 69}, 96}};
-    EXPECT_EQ(lengths, expected);
 }
 
 // Part B's fixed note plays each chord's root on a pitched instrument.

@@ -330,33 +330,34 @@ void KeepOffTheLead(const CChordTimeline& chords, const std::vector<LeadTone>& l
     TrimRepeatedPitches(track);
 }
 
-// A bass note that pushes: struck before a change, held into it, a tone of the chord to
-// come and not of the one it is struck under.
-struct BassPush {
+// A note that pushes: struck under a chord, sounding on to the change (or to within a
+// sixteenth of it, a pickup), a tone of the chord to come and not of the one it is struck
+// under.
+struct Push {
+    int channel;
     int64_t start;
     int64_t change;
     int pitch;
 };
 
-std::vector<BassPush> BassPushes(const CChordTimeline& chords, const CMidiTrack& bass) {
-    std::vector<BassPush> pushes;
-    for (const TimedEvent& timed : UnpackTrack(bass)) {
+void CollectPushes(const CChordTimeline& chords, const ChannelTrack& part, std::vector<Push>& pushes) {
+    for (const TimedEvent& timed : UnpackTrack(part.track)) {
         const CMidiEvent& note = timed.event;
-        if (!IsSoundingNote(note)) continue;
+        if (!IsSoundingNote(note) || note.duration < kGraceTicks) continue;
         const int span = chords.IndexAt(timed.time);
         if (span < 0 || span + 1 >= chords.Count() || !HasChord(chords.Span(span))) continue;
         const int64_t change = chords.Start(span + 1);
-        if (timed.time + note.duration <= change || IsChordTone(chords.Span(span), note.data1)) continue;
+        if (timed.time + note.duration < change - kSixteenth || IsChordTone(chords.Span(span), note.data1)) continue;
         if (!HasChord(chords.Span(span + 1)) || !IsChordTone(chords.Span(span + 1), note.data1)) continue;
-        pushes.push_back({timed.time, change, note.data1});
+        pushes.push_back({part.channel, timed.time, change, note.data1});
     }
-    return pushes;
 }
 
-// The rhythm section pushes together: a chord part's voice that would rub a semitone
-// against the bass pushing into the next chord leaves room for it, ending where the push
-// starts, or waiting for the change when struck under the push.
-void LeaveRoomForTheBass(const std::vector<BassPush>& pushes, CMidiTrack& track) {
+// The band pushes together: a chord part's voice that would rub a semitone against
+// another part pushing into the next chord (the bass a beat early, a pickup on the next
+// root) leaves room for it, ending where the push starts, or waiting for the change when
+// struck under the push.
+void LeaveRoomForPushes(const std::vector<Push>& pushes, int channel, CMidiTrack& track) {
     if (pushes.empty()) return;
     std::vector<TimedEvent> events = UnpackTrack(track);
     bool changed = false;
@@ -364,13 +365,14 @@ void LeaveRoomForTheBass(const std::vector<BassPush>& pushes, CMidiTrack& track)
         CMidiEvent& note = timed.event;
         if (!IsSoundingNote(note)) continue;
         const int64_t end = timed.time + note.duration;
-        // The first push that ends after the note starts (pushes come in time order).
+        // Pushes come in the order of their changes; the first whose change is after the
+        // note's start, and on while a push could still start before the note ends.
         auto push = std::lower_bound(pushes.begin(), pushes.end(), timed.time,
-                                     [](const BassPush& p, int64_t tick) { return p.change <= tick; });
-        for (; push != pushes.end() && push->start < end; ++push) {
-            if (!Rubs(note.data1, push->pitch)) continue;
+                                     [](const Push& p, int64_t tick) { return p.change <= tick; });
+        for (; push != pushes.end() && push->change - kTicksPerQuarter * 8 < end; ++push) {
+            if (push->channel == channel || push->start >= end || !Rubs(note.data1, push->pitch)) continue;
             changed = true;
-            if (timed.time < push->start) {
+            if (push->start - timed.time >= kSixteenth) {
                 note.duration = static_cast<int32_t>(push->start - timed.time);
             } else if (end - push->change >= kSixteenth) {
                 note.duration = static_cast<int32_t>(end - push->change);
@@ -406,11 +408,13 @@ void ApplyFollowChords(EngineState& state, std::vector<ChannelTrack>& tracks, co
         if (!rules.follows && rules.pedalPitchClass < 0 && rules.ostinatoShift == 0 && !rules.counterLine) continue;
         FollowOnChannel(state, chords, rules, entry.track);
     }
-    const auto bass = std::find_if(tracks.begin(), tracks.end(), [](const ChannelTrack& entry) { return entry.channel == kBassChannel; });
-    if (bass == tracks.end()) return;
-    const std::vector<BassPush> pushes = BassPushes(chords, bass->track);
+    std::vector<Push> pushes;
+    for (const ChannelTrack& entry : tracks) {
+        if (entry.channel == kBassChannel || RulesFor(state, entry.channel).chordPart) CollectPushes(chords, entry, pushes);
+    }
+    std::stable_sort(pushes.begin(), pushes.end(), [](const Push& a, const Push& b) { return a.change < b.change; });
     for (ChannelTrack& entry : tracks) {
-        if (RulesFor(state, entry.channel).chordPart) LeaveRoomForTheBass(pushes, entry.track);
+        if (RulesFor(state, entry.channel).chordPart) LeaveRoomForPushes(pushes, entry.channel, entry.track);
     }
 }
 
