@@ -182,15 +182,18 @@ TEST(FollowChordsTest, PedalAndOstinatoBassFollowTheChordsOnlyWithExpression) {
         EXPECT_EQ(pitches, (std::set<int>{43, 45}));
         // The figure's A and G become a chord's root and the tone under it: under E7 the
         // D a step below, as written; under a triad its fifth.
+        ASSERT_EQ(bass->notes.size(), before->notes.size());
         std::set<int> tops;
-        for (const PlayedNote& note : bass->notes) {
+        for (size_t i = 0; i < bass->notes.size(); ++i) {
+            const PlayedNote& note = bass->notes[i];
             const int64_t tick = Written(note.tick);
             if (tick >= c.chart.measures * c.chart.MeasureTicks()) continue;
             const ChordShape& chord = kChords.at(c.chart.ChordAt(tick));
             const bool seventh = chord.tones.size() == 4;
             const int below = (chord.root + (seventh ? 10 : 7)) % 12;
-            EXPECT_TRUE(note.note % 12 == chord.root || note.note % 12 == below) << note.note << " at " << note.tick;
-            if (note.note % 12 == chord.root) tops.insert(note.note);
+            const bool top = before->notes[i].note == 45;
+            EXPECT_EQ(note.note % 12, top ? chord.root : below) << note.note << " at " << note.tick;
+            if (top) tops.insert(note.note);
         }
         EXPECT_EQ(*tops.begin() / 12, 3) << "the figure keeps its register";
     }
@@ -256,6 +259,19 @@ TEST_F(FollowChordsPassTest, ChordPartColoursBecomeChordTones) {
         ASSERT_TRUE(sounding.contains(c.note.tick));
         EXPECT_EQ(sounding.at(c.note.tick), std::set<int>{c.expected});
     }
+}
+
+// The ostinato's written A and G become the chord's root and the tone under it, even
+// where the lead sounds a tone a semitone from the written A.
+TEST_F(FollowChordsPassTest, OstinatoKeepsItsShapeUnderTheLead) {
+    Chords({{MakeChordCode("EMPs"), 384}});
+    state.style.bassPattern = 21;
+    std::vector<ChannelTrack> tracks;
+    tracks.push_back({1, Track(1, {{0, 68, 64, 384}})});
+    tracks.push_back({2, Track(2, {{0, 45, 64, 93}, {96, 43, 64, 93}, {192, 45, 64, 93}, {288, 43, 64, 93}})});
+    ApplyFollowChords(state, tracks, options);
+    const std::map<int64_t, std::set<int>> expected = {{0, {40}}, {96, {38}}, {192, {40}}, {288, {38}}};
+    EXPECT_EQ(Sounding(tracks[1].track), expected);
 }
 
 // A part that pushes into the next chord a beat early (the bass, or another chord part's

@@ -400,6 +400,8 @@ void ApplyFollowChords(EngineState& state, std::vector<ChannelTrack>& tracks, co
         if (lead.empty() || !IsPartChannel(entry.channel) || IsLeadChannel(entry.channel) || entry.channel == kDrumChannel) {
             continue;
         }
+        // The ostinato is known by its written pitches and is put on the chords below.
+        if (RulesFor(state, entry.channel).ostinatoOnChords) continue;
         const int program = ProgramOfTrack(entry.track);
         if (program < 0 || !IsUnpitchedProgram(program)) KeepOffTheLead(chords, lead, entry.track);
     }
