@@ -269,6 +269,7 @@ ArrangementFileReport MeasureArrangement(const CSongData& song, const ArrangedFi
 
     struct Tally {
         PartReport part;
+        int harmonicOnsets = 0;  // onsets that are not graces
         int chordTones = 0;
         int chordOrScale = 0;
         int64_t sounding = 0;
@@ -289,9 +290,14 @@ ArrangementFileReport MeasureArrangement(const CSongData& song, const ArrangedFi
         tally.measures[measure].push_back({note.start - measure * measureTicks, part.role == PartRole::Drums ? note.pitch : 0});
         if (note.end - note.start >= graceTicks && GridDistance(note.start, division) > gridTolerance) ++part.offGrid;
         if (part.role == PartRole::Drums) continue;
-        const Mask chord = chords.At(note.start) | chords.At(note.start + eighth);
-        if (Has(chord, note.pitch)) ++tally.chordTones;
-        if (Has(static_cast<Mask>(chord | scale), note.pitch)) ++tally.chordOrScale;
+        // A grace is an ornament of the note it leads to, not a tone of the harmony: it
+        // counts for neither share, as it counts for no grid.
+        if (note.end - note.start >= graceTicks) {
+            ++tally.harmonicOnsets;
+            const Mask chord = chords.At(note.start) | chords.At(note.start + eighth);
+            if (Has(chord, note.pitch)) ++tally.chordTones;
+            if (Has(static_cast<Mask>(chord | scale), note.pitch)) ++tally.chordOrScale;
+        }
         if (part.program >= 0 && !RangeOfProgram(part.program).Contains(note.pitch)) ++part.outOfRange;
         if (note.end - note.start > 2 * measureTicks) ++part.longNotes;
     }
@@ -385,13 +391,13 @@ ArrangementFileReport MeasureArrangement(const CSongData& song, const ArrangedFi
             shapes.insert(onsets);
         }
         part.patterns = static_cast<int>(shapes.size());
-        if (part.role != PartRole::Drums && part.onsets > 0) {
-            part.chordToneShare = static_cast<double>(tally.chordTones) / part.onsets;
-            part.chordOrScaleShare = static_cast<double>(tally.chordOrScale) / part.onsets;
+        if (part.role != PartRole::Drums && tally.harmonicOnsets > 0) {
+            part.chordToneShare = static_cast<double>(tally.chordTones) / tally.harmonicOnsets;
+            part.chordOrScaleShare = static_cast<double>(tally.chordOrScale) / tally.harmonicOnsets;
         }
         if (part.role == PartRole::Accompaniment) {
             part.clashShare = tally.sounding > 0 ? static_cast<double>(tally.clashing) / static_cast<double>(tally.sounding) : 0.0;
-            accompanimentOnsets += part.onsets;
+            accompanimentOnsets += tally.harmonicOnsets;
             accompanimentTones += tally.chordTones;
             accompanimentScale += tally.chordOrScale;
             accompanimentSounding += tally.sounding;

@@ -28,8 +28,8 @@ struct PartReport {
     PartRole role = PartRole::Accompaniment;
     int program = -1;
     int onsets = 0;
-    double chordToneShare = 1.0;       // of onsets; a chord starting within the next eighth counts
-    double chordOrScaleShare = 1.0;    // of onsets
+    double chordToneShare = 1.0;       // of onsets, graces aside; a chord starting within the next eighth counts
+    double chordOrScaleShare = 1.0;    // of onsets, graces aside
     double clashShare = 0.0;           // of sounding time (for a lead: of its time on chord tones)
     int outOfRange = 0;
     int offGrid = 0;

@@ -96,6 +96,8 @@ TEST(ArrangementReportTest, OnsetsCountAsChordTonesOfTheChordOrOfOneStartingWith
                                                 {3, 69, 360, 24},   // A a sixteenth before F
                                                 {3, 69, 288, 48},   // A a beat before F: in the scale only
                                                 {3, 61, 96, 48},    // C#: neither
+                                                {3, 63, 184, 4},    // a grace: not counted
+                                                {3, 66, 188, 7},    // nor this one
                                             });
     EXPECT_DOUBLE_EQ(Part(report, 3).chordToneShare, 0.5);
     EXPECT_DOUBLE_EQ(Part(report, 3).chordOrScaleShare, 0.75);

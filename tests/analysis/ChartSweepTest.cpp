@@ -34,9 +34,9 @@ constexpr Limits kTargets;
 // limit is loosened only where some styles still miss the target; the summary printed by
 // the sweep counts them.
 constexpr Limits kLimits = {
-    .minAccompanimentChordTones = 0.81,  // target 0.95; worst 0.827 (8-12 styles a chart miss it)
-    .maxAccompanimentClash = 0.10,       // target 0.05; worst 0.091 (1-4 styles)
-    .maxMelodyClash = 0.06,              // target 0.02; worst 0.052 (0-4 styles)
+    .minAccompanimentChordTones = 0.95,  // the target; worst 0.955
+    .maxAccompanimentClash = 0.05,       // the target; worst 0.035
+    .maxMelodyClash = 0.02,              // the target; worst 0.004
     .maxOutOfRange = 0,
     .maxOffGrid = 0,
     .maxHeldCutShort = 0,

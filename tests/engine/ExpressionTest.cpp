@@ -15,6 +15,7 @@
 #include "engine/expression/Humanise.h"
 #include "engine/expression/MelodyLeads.h"
 #include "engine/expression/OnTheGrid.h"
+#include "engine/expression/PartTools.h"
 #include "engine/expression/Registers.h"
 #include "midi/TrackEdits.h"
 #include "styles/StyleNames.h"
@@ -186,6 +187,29 @@ TEST_F(PassTest, HumaniseStaysWithinItsBoundsAndFollowsTheSeed) {
     };
     EXPECT_EQ(ticks(again), ticks(band));
     EXPECT_NE(ticks(other), ticks(band));
+}
+
+// A run of graces into each chord keeps its timing and its length, seed after seed: moved
+// on their own, its notes would bunch up and grow into notes.
+TEST_F(PassTest, HumaniseLeavesGracesWhereTheyAre) {
+    std::vector<TestNote> written;
+    for (int64_t measure = 0; measure < 8 * 384; measure += 384) {
+        for (int k = 0; k < 5; ++k) written.push_back({measure + 6 * k, 62 + 2 * k, 64, 4});
+        written.push_back({measure + 30, 72, 64, 340});
+    }
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        state.random.Seed(seed);
+        std::vector<ChannelTrack> tracks;
+        tracks.push_back({3, MakeTrack(3, 0, 100, written)});
+        ApplyHumanise(state, tracks, options);
+        const std::vector<TestNote> played = NotesOf(tracks[0].track);
+        ASSERT_EQ(played.size(), written.size());
+        for (size_t i = 0; i < written.size(); ++i) {
+            if (written[i].duration >= kGraceTicks) continue;
+            EXPECT_EQ(played[i].tick, written[i].tick);
+            EXPECT_EQ(played[i].duration, written[i].duration);
+        }
+    }
 }
 
 TEST_F(PassTest, MelodyLeadsRaisesTheLeadAndBalancesTheBand) {

@@ -9,8 +9,11 @@
 #include "EngineTestSupport.h"
 #include "engine/EngineState.h"
 #include "engine/Melody.h"
+#include "engine/NoteWriter.h"
 #include "engine/TrackSetup.h"
+#include "engine/expression/FollowChords.h"
 #include "engine/expression/HarmonyTools.h"
+#include "midi/TrackEdits.h"
 #include "styles/CStyleCatalogue.h"
 
 namespace tonkura::test {
@@ -141,8 +144,8 @@ TEST(FollowChordsTest, LongAndStrongCounterLineNotesAreChordTonesOrResolvingSusp
 }
 
 // The pedal and the ostinato are the patterns' own figures with expression off; on, the
-// pedal plays each chord's bass note and the ostinato is moved into the key and off the
-// clashes.
+// pedal plays each chord's bass note and the ostinato rocks from each chord's root down to
+// the chord tone below it.
 TEST(FollowChordsTest, PedalAndOstinatoBassFollowTheChordsOnlyWithExpression) {
     struct Case {
         const char* name;
@@ -177,13 +180,132 @@ TEST(FollowChordsTest, PedalAndOstinatoBassFollowTheChordsOnlyWithExpression) {
             continue;
         }
         EXPECT_EQ(pitches, (std::set<int>{43, 45}));
-        EXPECT_EQ(bass->notes.front().note, 45 + (c.chart.key == 2 ? 2 : 0)) << "the figure moves into the key";
-        for (const PlayedNote& note : bass->notes) {
-            for (const int tone : kChords.at(c.chart.ChordAt(Written(note.tick))).tones) {
-                const int distance = (note.note - tone + 12) % 12;
-                EXPECT_TRUE(distance != 1 && distance != 11) << note.note << " at " << note.tick;
-            }
+        // The figure's A and G become a chord's root and the tone under it: under E7 the
+        // D a step below, as written; under a triad its fifth.
+        ASSERT_EQ(bass->notes.size(), before->notes.size());
+        std::set<int> tops;
+        for (size_t i = 0; i < bass->notes.size(); ++i) {
+            const PlayedNote& note = bass->notes[i];
+            const int64_t tick = Written(note.tick);
+            if (tick >= c.chart.measures * c.chart.MeasureTicks()) continue;
+            const ChordShape& chord = kChords.at(c.chart.ChordAt(tick));
+            const bool seventh = chord.tones.size() == 4;
+            const int below = (chord.root + (seventh ? 10 : 7)) % 12;
+            const bool top = before->notes[i].note == 45;
+            EXPECT_EQ(note.note % 12, top ? chord.root : below) << note.note << " at " << note.tick;
+            if (top) tops.insert(note.note);
         }
+        EXPECT_EQ(*tops.begin() / 12, 3) << "the figure keeps its register";
+    }
+}
+
+// The pass alone on tracks made here, over chords given as codes and lengths.
+class FollowChordsPassTest : public ::testing::Test {
+protected:
+    FollowChordsPassTest() : reporter(sink), state(reporter, 5) {}
+    void Chords(const std::vector<std::pair<ChordCode, int32_t>>& chords) {
+        for (const auto& [code, length] : chords) state.spans.push_back(MakeChordSpan(state, length, code, {'0', '0'}));
+    }
+    static CMidiTrack Track(int channel, const std::vector<PlayedNote>& notes) {
+        CMidiTrack track(kEngineTrackCapacity);
+        track.SetForm(TrackForm::Notes);
+        AppendBankMsbProgram(track, channel, 0, 0);
+        CNoteWriter out(track, channel);
+        for (const PlayedNote& n : notes) out.NoteAt(n.tick, n.note, n.velocity, n.duration);
+        EndTrack(track);
+        return track;
+    }
+    static std::map<int64_t, std::set<int>> Sounding(const CMidiTrack& track) {
+        std::map<int64_t, std::set<int>> notes;
+        int64_t time = 0;
+        for (const CMidiEvent& event : track.Events()) {
+            time += event.delta;
+            if (event.Is(EventKind::Note) && event.velocity > 0) notes[time].insert(event.data1);
+        }
+        return notes;
+    }
+    CListSink sink;
+    CEngineReporter reporter;
+    EngineState state;
+    ExpressionOptions options;
+};
+
+// A chord part sounds its chord: a colour heard as harmony becomes the nearest chord tone;
+// a passing or neighbour note, a grace and the next chord come early keep their pitch.
+TEST_F(FollowChordsPassTest, ChordPartColoursBecomeChordTones) {
+    Chords({{MakeChordCode("CMPS"), 384}, {MakeChordCode("GMPs"), 384}});
+    struct Case {
+        const char* name;
+        PlayedNote note;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a sixth an eighth long", {48, 69, 64, 40}, 67},
+        {"a sixteenth on the beat", {96, 62, 64, 20}, 60},
+        {"a passing note from E to G", {168, 65, 64, 20}, 65},
+        {"a fourth reached by a leap", {264, 77, 64, 20}, 76},
+        {"a grace", {326, 74, 64, 4}, 74},
+        {"the seventh's B a sixteenth early", {360, 71, 64, 20}, 71},
+    };
+    std::vector<PlayedNote> written = {{144, 64, 64, 20}, {192, 67, 64, 40}, {240, 72, 64, 20}, {288, 76, 64, 20}};
+    for (const Case& c : cases) written.push_back(c.note);
+    std::sort(written.begin(), written.end(), [](const PlayedNote& a, const PlayedNote& b) { return a.tick < b.tick; });
+    std::vector<ChannelTrack> tracks;
+    tracks.push_back({3, Track(3, written)});
+    ApplyFollowChords(state, tracks, options);
+    const auto sounding = Sounding(tracks[0].track);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sounding.contains(c.note.tick));
+        EXPECT_EQ(sounding.at(c.note.tick), std::set<int>{c.expected});
+    }
+}
+
+// The ostinato's written A and G become the chord's root and the tone under it, even
+// where the lead sounds a tone a semitone from the written A.
+TEST_F(FollowChordsPassTest, OstinatoKeepsItsShapeUnderTheLead) {
+    Chords({{MakeChordCode("EMPs"), 384}});
+    state.style.bassPattern = 21;
+    std::vector<ChannelTrack> tracks;
+    tracks.push_back({1, Track(1, {{0, 68, 64, 384}})});
+    tracks.push_back({2, Track(2, {{0, 45, 64, 93}, {96, 43, 64, 93}, {192, 45, 64, 93}, {288, 43, 64, 93}})});
+    ApplyFollowChords(state, tracks, options);
+    const std::map<int64_t, std::set<int>> expected = {{0, {40}}, {96, {38}}, {192, {40}}, {288, {38}}};
+    EXPECT_EQ(Sounding(tracks[1].track), expected);
+}
+
+// A part that pushes into the next chord a beat early (the bass, or another chord part's
+// pickup on the next root): the chord part's voice a semitone from it ends where the push
+// starts, or waits for the change; the other voices stay.
+TEST_F(FollowChordsPassTest, ChordPartLeavesRoomForAPush) {
+    Chords({{MakeChordCode("CMPS"), 384}, {MakeChordCode("FMPS"), 384}});
+    struct Case {
+        const char* name;
+        int channel;
+        std::vector<PlayedNote> part;
+        int32_t heldE;  // the held E's length after the pass
+    };
+    const Case cases[] = {
+        {"the bass a beat early, held into the change", 2, {{0, 36, 64, 280}, {288, 41, 64, 190}}, 288},
+        {"a pickup an eighth early", 7, {{0, 72, 64, 280}, {336, 77, 64, 47}}, 330},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ChannelTrack> tracks;
+        tracks.push_back({c.channel, Track(c.channel, c.part)});
+        tracks.push_back({3, Track(3, {{0, 64, 64, 330}, {0, 67, 64, 330},                       // held into the push
+                                       {336, 60, 64, 44}, {336, 64, 64, 44}, {336, 67, 64, 44},  // struck under it
+                                       {384, 65, 64, 96}, {384, 69, 64, 96}})});
+        ApplyFollowChords(state, tracks, options);
+        std::map<std::pair<int64_t, int>, int32_t> lengths;
+        int64_t time = 0;
+        for (const CMidiEvent& event : tracks[1].track.Events()) {
+            time += event.delta;
+            if (event.Is(EventKind::Note) && event.velocity > 0) lengths[{time, event.data1}] = event.duration;
+        }
+        const std::map<std::pair<int64_t, int>, int32_t> expected = {
+            {{0, 64}, c.heldE}, {{0, 67}, 330}, {{336, 60}, 44}, {{336, 67}, 44}, {{384, 65}, 96}, {{384, 69}, 96}};
+        EXPECT_EQ(lengths, expected);
     }
 }
 

@@ -19,6 +19,8 @@ constexpr int kCounterLineChannel = 4;
 constexpr int kSecondPartChannel = 5;
 constexpr int kPedalBassPattern = 2;
 constexpr int kOstinatoBassPattern = 21;
+// The ostinato's figure rocks from A (the tonic of its A minor) down to G.
+constexpr int kOstinatoTopPitchClass = 9;
 // A held note that goes on for less than this past a change is only cut there.
 constexpr int64_t kShortestRestrike = 24;
 
@@ -30,8 +32,10 @@ struct ChannelRules {
     bool pedalToRoots = false;  // a pedal bass plays each chord's bass note
     int pedalPitchClass = -1;   // the pedal the style asks for
     int ostinatoShift = 0;      // semitones that move the ostinato into the key
+    bool ostinatoOnChords = false;  // the ostinato rocks from each chord's bass note
     bool fixedNoteToRoot = false;
     bool counterLine = false;
+    bool chordPart = false;     // comping: its colour tones become chord tones
     bool bassLine = false;      // moves to the chord's bass note rather than any chord tone
 };
 
@@ -53,11 +57,15 @@ ChannelRules RulesFor(const EngineState& state, int channel) {
                 // The figure is written for C major (A minor); the nearer way into the key.
                 const int shift = ((style.keyPitchClass % 12) + 12) % 12;
                 rules.ostinatoShift = shift > 6 ? shift - 12 : shift;
+                rules.ostinatoOnChords = true;
             }
             break;
         }
         case 3:
-        case 7: rules.follows = true; break;
+        case 7:
+            rules.follows = true;
+            rules.chordPart = true;
+            break;
         case kCounterLineChannel:
             rules.follows = true;
             rules.counterLine = true;
@@ -77,6 +85,51 @@ ChannelRules RulesFor(const EngineState& state, int channel) {
 bool IsStrongBeat(const EngineState& state, int64_t tick) {
     const int64_t position = tick % state.MeasureTicks();
     return position == 0 || (state.MeasureTicks() == 384 && position == 192);
+}
+
+// A note a listener hears as part of the harmony rather than as a passing note: longer
+// than a sixteenth, or struck on a beat.
+bool HeardAsHarmony(int64_t tick, int32_t duration) { return duration > kSixteenth || tick % kTicksPerQuarter == 0; }
+
+bool IsStep(int a, int b) {
+    const int step = std::abs(a - b);
+    return step == 1 || step == 2;
+}
+
+// A passing or neighbour note: the part steps into it from its onset before and steps
+// from it to a tone of the chord at its onset after. A tone reached by a leap is heard as
+// a colour of the chord, not as a line.
+bool IsPassingOrNeighbour(const CChordTimeline& chords, const std::vector<TimedEvent>& events, size_t index,
+                          size_t end) {
+    const int64_t start = events[index].time;
+    const int pitch = events[index].event.data1;
+    bool stepsIn = false;
+    int64_t before = -1;
+    for (size_t k = index; k-- > 0;) {
+        const TimedEvent& other = events[k];
+        if (!IsSoundingNote(other.event) || other.time >= start) continue;
+        if (before >= 0 && other.time < before) break;
+        before = other.time;
+        stepsIn = stepsIn || IsStep(other.event.data1, pitch);
+    }
+    if (!stepsIn) return false;
+    int64_t after = -1;
+    for (size_t k = index + 1; k < end; ++k) {
+        const TimedEvent& other = events[k];
+        if (!IsSoundingNote(other.event) || other.time <= start) continue;
+        if (after >= 0 && other.time > after) break;
+        after = other.time;
+        const int span = chords.IndexAt(other.time);
+        if (span >= 0 && IsStep(other.event.data1, pitch) && IsChordTone(chords.Span(span), other.event.data1)) return true;
+    }
+    return false;
+}
+
+// A tone of the chord that starts within the next eighth: the note anticipates it.
+bool AnticipatesNextChord(const CChordTimeline& chords, int span, int64_t tick, int pitch) {
+    const int next = span + 1;
+    return next < chords.Count() && chords.Start(next) - tick <= kTicksPerQuarter / 2 &&
+           IsChordTone(chords.Span(next), pitch);
 }
 
 // The note after `index` in the list (by start), or nullptr.
@@ -161,14 +214,28 @@ void FollowOnChannel(const EngineState& state, const CChordTimeline& chords, con
         CMidiEvent& note = events[i].event;
         if (i < original) {
             // Rules on the note as written.
+            const bool ostinatoTop = ((note.data1 % 12) + 12) % 12 == kOstinatoTopPitchClass;
             note.data1 = std::clamp(note.data1 + rules.ostinatoShift, 0, 127);
+            if (rules.ostinatoOnChords && HasChord(chord) && chord.bass != 0) {
+                // As a bass player takes a riff through the changes: the top on the chord's
+                // bass note, the step below it on the nearest chord tone under that.
+                const int top = NearestWithPitchClass(note.data1, chord.bass);
+                const int below = NearestChordTone(chord, top - 1, -1);
+                note.data1 = ostinatoTop || below == 0 ? top : below;
+            }
             if (rules.pedalPitchClass >= 0) note.data1 = NearestWithPitchClass(note.data1, rules.pedalPitchClass);
             if (HasChord(chord)) {
                 if (rules.pedalToRoots && chord.bass != 0) note.data1 = NearestWithPitchClass(note.data1, chord.bass);
                 if (rules.fixedNoteToRoot) note.data1 = NearestWithPitchClass(note.data1, chord.root);
                 const bool repeated = span > 0 && struck[static_cast<size_t>(span) - 1].contains(note.data1);
                 const bool counted = rules.counterLine && (note.duration >= 90 || IsStrongBeat(state, start));
-                if ((rules.follows && repeated) || counted) {
+                // A chord part's colour: heard as harmony, or reached by a leap, and not the
+                // next chord come early. Graces are ornaments and keep their pitch.
+                const bool colour = rules.chordPart && note.duration >= kGraceTicks &&
+                                    (HeardAsHarmony(start, note.duration) ||
+                                     !IsPassingOrNeighbour(chords, events, i, original)) &&
+                                    !AnticipatesNextChord(chords, span, start, note.data1);
+                if ((rules.follows && repeated) || counted || colour) {
                     if (!IsChordTone(chord, note.data1) && !IsResolvingSuspension(chords, span, events, i)) {
                         note.data1 = nearest(chord, note.data1);
                     }
@@ -263,6 +330,64 @@ void KeepOffTheLead(const CChordTimeline& chords, const std::vector<LeadTone>& l
     TrimRepeatedPitches(track);
 }
 
+// A note that pushes: struck under a chord, sounding on to the change (or to within a
+// sixteenth of it, a pickup), a tone of the chord to come and not of the one it is struck
+// under.
+struct Push {
+    int channel;
+    int64_t start;
+    int64_t change;
+    int pitch;
+};
+
+void CollectPushes(const CChordTimeline& chords, const ChannelTrack& part, std::vector<Push>& pushes) {
+    for (const TimedEvent& timed : UnpackTrack(part.track)) {
+        const CMidiEvent& note = timed.event;
+        if (!IsSoundingNote(note) || note.duration < kGraceTicks) continue;
+        const int span = chords.IndexAt(timed.time);
+        if (span < 0 || span + 1 >= chords.Count() || !HasChord(chords.Span(span))) continue;
+        const int64_t change = chords.Start(span + 1);
+        if (timed.time + note.duration < change - kSixteenth || IsChordTone(chords.Span(span), note.data1)) continue;
+        if (!HasChord(chords.Span(span + 1)) || !IsChordTone(chords.Span(span + 1), note.data1)) continue;
+        pushes.push_back({part.channel, timed.time, change, note.data1});
+    }
+}
+
+// The band pushes together: a chord part's voice that would rub a semitone against
+// another part pushing into the next chord (the bass a beat early, a pickup on the next
+// root) leaves room for it, ending where the push starts, or waiting for the change when
+// struck under the push.
+void LeaveRoomForPushes(const std::vector<Push>& pushes, int channel, CMidiTrack& track) {
+    if (pushes.empty()) return;
+    std::vector<TimedEvent> events = UnpackTrack(track);
+    bool changed = false;
+    for (TimedEvent& timed : events) {
+        CMidiEvent& note = timed.event;
+        if (!IsSoundingNote(note)) continue;
+        const int64_t end = timed.time + note.duration;
+        // Pushes come in the order of their changes; the first whose change is after the
+        // note's start, and on while a push could still start before the note ends.
+        auto push = std::lower_bound(pushes.begin(), pushes.end(), timed.time,
+                                     [](const Push& p, int64_t tick) { return p.change <= tick; });
+        for (; push != pushes.end() && push->change - kTicksPerQuarter * 8 < end; ++push) {
+            if (push->channel == channel || push->start >= end || !Rubs(note.data1, push->pitch)) continue;
+            changed = true;
+            if (push->start - timed.time >= kSixteenth) {
+                note.duration = static_cast<int32_t>(push->start - timed.time);
+            } else if (end - push->change >= kSixteenth) {
+                note.duration = static_cast<int32_t>(end - push->change);
+                timed.time = push->change;
+            } else {
+                note.kind = EventKind::Deleted;
+            }
+            break;
+        }
+    }
+    if (!changed) return;
+    RepackTrack(track, events);
+    TrimRepeatedPitches(track);
+}
+
 }  // namespace
 
 void ApplyFollowChords(EngineState& state, std::vector<ChannelTrack>& tracks, const ExpressionOptions&) {
@@ -275,6 +400,8 @@ void ApplyFollowChords(EngineState& state, std::vector<ChannelTrack>& tracks, co
         if (lead.empty() || !IsPartChannel(entry.channel) || IsLeadChannel(entry.channel) || entry.channel == kDrumChannel) {
             continue;
         }
+        // The ostinato is known by its written pitches and is put on the chords below.
+        if (RulesFor(state, entry.channel).ostinatoOnChords) continue;
         const int program = ProgramOfTrack(entry.track);
         if (program < 0 || !IsUnpitchedProgram(program)) KeepOffTheLead(chords, lead, entry.track);
     }
@@ -282,6 +409,14 @@ void ApplyFollowChords(EngineState& state, std::vector<ChannelTrack>& tracks, co
         const ChannelRules rules = RulesFor(state, entry.channel);
         if (!rules.follows && rules.pedalPitchClass < 0 && rules.ostinatoShift == 0 && !rules.counterLine) continue;
         FollowOnChannel(state, chords, rules, entry.track);
+    }
+    std::vector<Push> pushes;
+    for (const ChannelTrack& entry : tracks) {
+        if (entry.channel == kBassChannel || RulesFor(state, entry.channel).chordPart) CollectPushes(chords, entry, pushes);
+    }
+    std::stable_sort(pushes.begin(), pushes.end(), [](const Push& a, const Push& b) { return a.change < b.change; });
+    for (ChannelTrack& entry : tracks) {
+        if (RulesFor(state, entry.channel).chordPart) LeaveRoomForPushes(pushes, entry.channel, entry.track);
     }
 }
 
