@@ -171,7 +171,7 @@ TEST_P(ChartSweepTest, EveryStyleMeetsTheLimitsOnTheChart) {
             Result<Arrangement> arranged = Arrange(job, test::SourceKnowledge(), kSeed, sink);
             ASSERT_TRUE(arranged) << record.englishName;
             Result<ArrangementFileReport> measured =
-                MeasureArrangement(chart.song, arranged.value().fileBytes, {.renderer = &renderer});
+                MeasureArrangement(chart.song, arranged.value().fileBytes, {.renderer = &renderer, .partLevels = true});
             ASSERT_TRUE(measured) << record.englishName;
             const ArrangementFileReport& r = measured.value();
             ASSERT_TRUE(r.level.has_value()) << record.englishName;
