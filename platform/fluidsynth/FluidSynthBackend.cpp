@@ -641,10 +641,22 @@ std::unique_ptr<COfflineSynth> COfflineSynth::Create(const std::string& soundfon
 }
 
 RenderedAudio COfflineSynth::Render(const PlaySong& song, double tailSeconds) {
-    // Each song starts from a synth as fresh as a loaded one: no notes, default programs
-    // and controllers, the effects' tails gone.
-    fluid_synth_system_reset(parts_->synth);
-    return RenderWith(parts_->synth, song, sampleRate_, tailSeconds);
+    // A reset synth still keeps traces of what it played (its place inside a block, the
+    // phase of its effects' modulation), and they change the next render by a decibel or
+    // more. Each song gets a new synth over the soundfont loaded once, so a render is the
+    // same whatever was rendered before.
+    fluid_sfont_t* soundfont = fluid_synth_get_sfont_by_id(parts_->synth, parts_->soundfontId);
+    fluid_synth_t* fresh = soundfont != nullptr ? new_fluid_synth(parts_->settings) : nullptr;
+    if (fresh == nullptr || fluid_synth_add_sfont(fresh, soundfont) == FLUID_FAILED) {
+        if (fresh != nullptr) delete_fluid_synth(fresh);
+        fluid_synth_system_reset(parts_->synth);
+        return RenderWith(parts_->synth, song, sampleRate_, tailSeconds);
+    }
+    RenderedAudio audio = RenderWith(fresh, song, sampleRate_, tailSeconds);
+    // The soundfont stays the loading synth's, to be freed with it.
+    (void)fluid_synth_remove_sfont(fresh, soundfont);
+    delete_fluid_synth(fresh);
+    return audio;
 }
 
 bool StartSynthOnce(const std::string& soundfont, SampleLoading loading) {

@@ -190,6 +190,27 @@ std::vector<bool> SoundingFrames(const ArrangedFile& file, const std::function<b
 
 constexpr double kAudibleDbfs = -90.0;
 
+// A drum, an agogo, a woodblock, a taiko or a synth drum sounds its stroke whatever the
+// note's written length: what follows the stroke is not the part playing softly.
+bool StrikesOnly(int channel, int program) {
+    return channel == kReportDrumChannel || program == 113 || program == 115 || program == 116 || program == 118;
+}
+
+// A struck part's level at each stroke: the louder of the frame it falls in and the next,
+// which holds the rest of a stroke that starts late in its frame.
+std::vector<double> StrokeLevels(const ArrangedFile& file, int channel, const std::vector<double>& levels,
+                                 double frameSeconds) {
+    std::vector<double> heard;
+    for (const FileNote& note : file.notes) {
+        if (note.channel != channel) continue;
+        const auto first = static_cast<size_t>(std::max(0.0, file.SecondsAt(note.start) / frameSeconds));
+        double loudest = -200.0;
+        for (size_t f = first; f < std::min(levels.size(), first + 2); ++f) loudest = std::max(loudest, levels[f]);
+        if (loudest > kAudibleDbfs) heard.push_back(loudest);
+    }
+    return heard;
+}
+
 void MeasureLevels(const ArrangedFile& file, const ReportOptions& options, ArrangementFileReport& report) {
     IOfflineRenderer& renderer = *options.renderer;
     const auto isMelody = [](int channel) { return RoleOf(channel) == PartRole::Lead; };
@@ -207,10 +228,14 @@ void MeasureLevels(const ArrangedFile& file, const ReportOptions& options, Arran
         Result<OfflineAudio> alone = renderer.Render(file.OnlyChannels(isPart));
         if (!alone) continue;
         const std::vector<double> levels = FrameLevels(alone.value(), options.frameSeconds);
-        const std::vector<bool> playing = SoundingFrames(file, isPart, levels.size(), options.frameSeconds);
         std::vector<double> heard;
-        for (size_t f = 0; f < levels.size(); ++f) {
-            if (playing[f] && levels[f] > kAudibleDbfs) heard.push_back(levels[f]);
+        if (StrikesOnly(channel, part.program)) {
+            heard = StrokeLevels(file, channel, levels, options.frameSeconds);
+        } else {
+            const std::vector<bool> playing = SoundingFrames(file, isPart, levels.size(), options.frameSeconds);
+            for (size_t f = 0; f < levels.size(); ++f) {
+                if (playing[f] && levels[f] > kAudibleDbfs) heard.push_back(levels[f]);
+            }
         }
         // A part that plays and cannot be heard at all is as far under as can be measured.
         const double partDb = heard.empty() ? -120.0 : Median(heard);

@@ -36,7 +36,7 @@ struct PartReport {
     int longNotes = 0;                 // longer than two measures
     int velocities = 0;                // distinct velocities
     int patterns = 0;                  // distinct one-measure patterns
-    std::optional<double> levelUnderMelodyDb;  // the melody's median level minus the part's
+    std::optional<double> levelUnderMelodyDb;  // the melody's median level minus the part's (a struck part's at its strokes)
 };
 
 // The leads ("the melody") rendered alone against everything else rendered alone.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -199,6 +201,58 @@ TEST(ArrangementReportTest, ComparesTheMelodysLevelWithTheRestFrameByFrame) {
     EXPECT_NEAR(level.medianMelodyOverRestDb, -6.02, 0.01);
     EXPECT_NEAR(level.melodyDbfs, 20 * std::log10(1000.0 / 32768), 0.01);
     EXPECT_NEAR(level.peakDbfs, 20 * std::log10(3000.0 / 32768), 0.01);
+}
+
+// Sounds each note of the song at 8 kHz, mono, at 120 beats a minute: a woodblock (115)
+// strikes for 50 ms and then only its echo sounds, 50 dB down, to the note's written end;
+// any other program holds its level to the note's end.
+class CStrokeRenderer : public IOfflineRenderer {
+public:
+    Result<OfflineAudio> Render(const PlaySong& song) override {
+        constexpr uint32_t kRate = 8000;
+        const auto sampleAt = [&song](uint32_t tick) { return static_cast<size_t>(tick) * kRate / (2 * song.division); };
+        OfflineAudio audio{std::vector<int16_t>(sampleAt(song.events.empty() ? 0 : song.events.back().tick) + kRate, 0),
+                           kRate, 1};
+        std::array<int, 16> program{};
+        std::array<std::array<std::pair<uint32_t, int>, 128>, 16> sounding{};
+        for (const PlayEvent& event : song.events) {
+            const int channel = event.status & 0x0F;
+            const int kind = event.status & 0xF0;
+            if (kind == 0xC0) program[static_cast<size_t>(channel)] = event.data1;
+            if (kind == 0x90 && event.data2 > 0) sounding[static_cast<size_t>(channel)][event.data1] = {event.tick, event.data2};
+            if (kind != 0x80 && !(kind == 0x90 && event.data2 == 0)) continue;
+            const auto [start, velocity] = sounding[static_cast<size_t>(channel)][event.data1];
+            const size_t strokeEnd = program[static_cast<size_t>(channel)] == 115 ? sampleAt(start) + kRate / 20 : SIZE_MAX;
+            for (size_t i = sampleAt(start); i < sampleAt(event.tick) && i < audio.samples.size(); ++i) {
+                const double level = velocity * 100.0 * (i < strokeEnd ? 1.0 : 1.0 / 316);
+                audio.samples[i] = static_cast<int16_t>(std::min(32767.0, audio.samples[i] + level));
+            }
+        }
+        return audio;
+    }
+};
+
+TEST(ArrangementReportTest, AStruckPartIsHeardAtItsStrokesNotOverItsWrittenLength) {
+    // The melody holds its notes; a woodblock as loud strikes every half note, its notes
+    // written as long as the melody's.
+    std::vector<Note> notes;
+    for (int half = 0; half < 8; ++half) {
+        notes.push_back({kReportMelodyChannel, 72, half * 192, 192, 100});
+        notes.push_back({5, 76, half * 192, 190, 100});
+        notes.push_back({3, 60, half * 192, 192, 60});
+    }
+    CStrokeRenderer renderer;
+    const CSongData song = SongOf("m C | r/8\nm C | r/8\nm C | r/8\nm C | r/8\n");
+    Result<ArrangementFileReport> report =
+        MeasureArrangement(song, FileOf(notes, {{5, 115}}), {.renderer = &renderer, .partLevels = true});
+    ASSERT_TRUE(report);
+    // Within a few decibels of the melody at its strokes (the stroke fills half a frame).
+    ASSERT_TRUE(Part(report.value(), 5).levelUnderMelodyDb);
+    EXPECT_LT(*Part(report.value(), 5).levelUnderMelodyDb, 6.0);
+    // A held part is heard over its notes' length: 60 against 100 is 4.4 dB down.
+    ASSERT_TRUE(Part(report.value(), 3).levelUnderMelodyDb);
+    EXPECT_NEAR(*Part(report.value(), 3).levelUnderMelodyDb, 4.4, 0.2);
+    EXPECT_TRUE(report.value().quietParts.empty());
 }
 
 TEST(ArrangementReportTest, DamagedFilesReportThatTheyCannotBeRead) {

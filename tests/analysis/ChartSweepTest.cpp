@@ -40,8 +40,8 @@ constexpr Limits kLimits = {
     .maxOutOfRange = 0,
     .maxOffGrid = 0,
     .maxHeldCutShort = 0,
-    .maxBuriedShare = 0.61,              // target 0.10; worst 0.600 (7-17 styles)
-    .maxQuietParts = 0,
+    .maxBuriedShare = 0.21,              // target 0.10; worst 0.200 (1-9 styles)
+    .maxQuietParts = 4,                  // target 0; worst 4 (22-30 styles)
 };
 
 // The small soundfont at a low rate: levels compare alike, the sweep stays quick.
@@ -171,7 +171,7 @@ TEST_P(ChartSweepTest, EveryStyleMeetsTheLimitsOnTheChart) {
             Result<Arrangement> arranged = Arrange(job, test::SourceKnowledge(), kSeed, sink);
             ASSERT_TRUE(arranged) << record.englishName;
             Result<ArrangementFileReport> measured =
-                MeasureArrangement(chart.song, arranged.value().fileBytes, {.renderer = &renderer});
+                MeasureArrangement(chart.song, arranged.value().fileBytes, {.renderer = &renderer, .partLevels = true});
             ASSERT_TRUE(measured) << record.englishName;
             const ArrangementFileReport& r = measured.value();
             ASSERT_TRUE(r.level.has_value()) << record.englishName;

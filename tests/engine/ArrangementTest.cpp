@@ -269,13 +269,13 @@ TEST(ArrangementTest, TiedNoteSoundsItsWholeLength) {
     }
 }
 
-// A lead on a struck instrument that dies away (Gamelan's xylophone) rolls a held note:
+// A lead on a struck instrument that dies away (Theme of Mouse's marimba) rolls a held note:
 // strokes of its pitch, one after the other without a gap, to the note's end.
 TEST(ArrangementTest, AStruckLeadRollsAHeldNote) {
     CSongData song = MakeSong({.measures = 4});
     SetEighth(song, 4, 67, "");
     for (int e = 5; e < 20; ++e) song.MutableEighth(e).cell = {CELL_HOLD, CELL_HOLD, CELL_NOT_TRIPLET};
-    ArrangementJob job = JobFor(std::move(song), 4, 12);
+    ArrangementJob job = JobFor(std::move(song), 6, 7);
     job.expression.expression = true;
     CListSink sink;
     const ReadBack read = ReadArrangement(ArrangeBytes(job, 3, sink));

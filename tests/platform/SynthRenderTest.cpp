@@ -164,6 +164,27 @@ TEST(SynthRenderTest, APreparedInstrumentsFirstNoteIsOnTime) {
     EXPECT_EQ(stream->TakeNoteLateness().anyNote.count(), 0);  // taken: the next call starts afresh
 }
 
+TEST(SynthRenderTest, AnOfflineRenderIsTheSameWhateverWasRenderedBefore) {
+    // Strings through full chorus and reverb: the effects keep the most state.
+    PlaySong song;
+    song.AddTempo(0, 500000);
+    song.AddShort(0, 0xC0, 48);
+    song.AddShort(0, 0xB0, 91, 127);
+    song.AddShort(0, 0xB0, 93, 127);
+    for (uint32_t i = 0; i < 8; ++i) {
+        song.AddShort(i * 48, 0x90, static_cast<uint8_t>(60 + i), 100);
+        song.AddShort(i * 48 + 45, 0x80, static_cast<uint8_t>(60 + i), 0);
+    }
+    auto synth = COfflineSynth::Create(kDefaultSoundfont, 11025);
+    ASSERT_TRUE(synth);
+    const RenderedAudio first = synth->Render(song, 0.5);
+    // Another song, whose length leaves the synth inside one of its blocks.
+    (void)synth->Render(OneNote(0, 7), 0.313);
+    const RenderedAudio again = synth->Render(song, 0.5);
+    ASSERT_GT(Energy(first.samples, 0, first.samples.size()), 0.0);
+    EXPECT_TRUE(first.samples == again.samples);
+}
+
 TEST(SynthRenderTest, AProgramChangeChangesTheSound) {
     const auto piano = RenderOffline(OneNote(0, 0), kDefaultSoundfont, kRate, 0.2);
     const auto trumpet = RenderOffline(OneNote(56, 0), kDefaultSoundfont, kRate, 0.2);
