@@ -532,23 +532,31 @@ std::optional<GridPresetDefinition> ReadGridPreset(const toml::table& table, std
     return preset;
 }
 
+// The text as a TOML table, or nothing with the one problem that stopped it said: a character
+// TOML may not hold there, or the parser's first error.
+std::optional<toml::table> ParseTomlText(std::string_view text, std::string_view fileName, CProblems& problems) {
+    const AsciiText ascii = ToAscii(text);
+    if (ascii.badLine > 0) {
+        problems.Add(kSyntax, ascii.badLine, {}, "UTF-8 でない文字か、文字列とコメントの外に ASCII 以外の文字があります。");
+        return std::nullopt;
+    }
+    toml::parse_result parsed = toml::parse(ascii.text, fileName);
+    if (!parsed) {
+        const toml::parse_error& error = parsed.error();
+        problems.Add(kSyntax, static_cast<int>(error.source().begin.line), {}, std::string(error.description()));
+        return std::nullopt;
+    }
+    return std::move(parsed).table();
+}
+
 }  // namespace
 
 StyleFileContents ReadStyleText(std::string_view text, std::string_view fileName) {
     StyleFileContents contents;
     CProblems fileProblems(fileName, contents.problems);
-    const AsciiText ascii = ToAscii(text);
-    if (ascii.badLine > 0) {
-        fileProblems.Add(kSyntax, ascii.badLine, {}, "UTF-8 でない文字か、文字列とコメントの外に ASCII 以外の文字があります。");
-        return contents;
-    }
-    toml::parse_result parsed = toml::parse(ascii.text, fileName);
-    if (!parsed) {
-        const toml::parse_error& error = parsed.error();
-        fileProblems.Add(kSyntax, static_cast<int>(error.source().begin.line), {}, std::string(error.description()));
-        return contents;
-    }
-    const toml::table& root = parsed.table();
+    const std::optional<toml::table> parsed = ParseTomlText(text, fileName, fileProblems);
+    if (!parsed) return contents;
+    const toml::table& root = *parsed;
     if (const toml::node* category = root.get("category")) {
         auto v = ReadInteger(*category, 0, kStyleCategoryCount - 1, "category", fileProblems);
         if (!v) return contents;
@@ -614,18 +622,9 @@ StyleFileContents ReadStyleFile(const std::string& path) {
 GridPresetFileContents ReadGridPresetText(std::string_view text, std::string_view fileName) {
     GridPresetFileContents contents;
     CProblems fileProblems(fileName, contents.problems);
-    const AsciiText ascii = ToAscii(text);
-    if (ascii.badLine > 0) {
-        fileProblems.Add(kSyntax, ascii.badLine, {}, "UTF-8 でない文字か、文字列とコメントの外に ASCII 以外の文字があります。");
-        return contents;
-    }
-    toml::parse_result parsed = toml::parse(ascii.text, fileName);
-    if (!parsed) {
-        const toml::parse_error& error = parsed.error();
-        fileProblems.Add(kSyntax, static_cast<int>(error.source().begin.line), {}, std::string(error.description()));
-        return contents;
-    }
-    const toml::table& root = parsed.table();
+    const std::optional<toml::table> parsed = ParseTomlText(text, fileName, fileProblems);
+    if (!parsed) return contents;
+    const toml::table& root = *parsed;
     for (const auto& [key, node] : root) {
         if (key.str() != "preset") fileProblems.Add(kUnknownField, LineOf(node), key.str(), "この名前の項目はありません。");
     }
