@@ -27,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (code == nullptr || !pattern.forms.empty()) std::abort();
         for (size_t i = 0; i < pattern.knobs.size(); ++i) {
             const PatternKnob& knob = pattern.knobs[i];
-            const KnobSpec* spec = FindKnob(code->knobs, knob.name);
-            if (spec == nullptr || knob.values.size() != spec->defaults.size()) std::abort();
+            const KnobDeclaration* declared = FindKnob(code->knobs, knob.name);
+            if (declared == nullptr || knob.values.size() != declared->defaults.size()) std::abort();
             for (const int value : knob.values) {
-                if (value < spec->minimum || value > spec->maximum) std::abort();
+                if (value < declared->minimum || value > declared->maximum) std::abort();
             }
             for (size_t j = 0; j < i; ++j) {
                 if (pattern.knobs[j].name == knob.name) std::abort();

@@ -43,7 +43,7 @@ using PatternPlayer = void (*)(PatternContext& context);
 struct PatternEntry {
     int32_t number;
     PatternPlayer play;
-    std::span<const KnobSpec> knobs = {};
+    std::span<const KnobDeclaration> knobs = {};
 };
 
 // The entry of a number in a table; nullptr when the table has none.

@@ -15,13 +15,13 @@ namespace tonkura {
 void PlayAccompaniment2(PatternContext& context);
 void PlayAccompaniment3(PatternContext& context);
 // The knobs of the patterns whose settings a file may tune.
-[[nodiscard]] std::span<const KnobSpec> Accompaniment4Knobs();
-[[nodiscard]] std::span<const KnobSpec> Accompaniment9Knobs();
-[[nodiscard]] std::span<const KnobSpec> Accompaniment10Knobs();
-[[nodiscard]] std::span<const KnobSpec> Accompaniment13Knobs();
-[[nodiscard]] std::span<const KnobSpec> Accompaniment16Knobs();
-[[nodiscard]] std::span<const KnobSpec> Accompaniment21Knobs();
-[[nodiscard]] std::span<const KnobSpec> Accompaniment47Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Accompaniment4Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Accompaniment9Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Accompaniment10Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Accompaniment13Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Accompaniment16Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Accompaniment21Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Accompaniment47Knobs();
 
 void PlayAccompaniment4(PatternContext& context);
 void PlayAccompaniment5(PatternContext& context);

@@ -36,7 +36,7 @@ constexpr int kBassVelocity[] = {70};
 constexpr int kBassLength[] = {90};
 constexpr int kBusyAboveDensity[] = {80};
 constexpr int kStrongBeatsFromDensity[] = {140};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"chord_velocity", 1, 127, kChordVelocity},
     {"chord_length", 1, 192, kChordLength},
     {"bass_velocity", 1, 127, kBassVelocity},
@@ -63,7 +63,7 @@ constexpr std::array<ChordGrid, 11> kSubFigures = {{
 
 }  // namespace
 
-std::span<const KnobSpec> Accompaniment10Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Accompaniment10Knobs() { return kKnobs; }
 
 // Block chords with the bass below. The slow variant (and the default density) draws one
 // of eleven half-measure sub-figures for each chord; the others strike every beat, the

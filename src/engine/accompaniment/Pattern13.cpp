@@ -19,7 +19,7 @@ constexpr int kVelocity[] = {64};
 constexpr int kAnswerVelocity[] = {56};
 constexpr int kLength[] = {47};
 constexpr int kTripletLength[] = {30};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"velocity", 1, 127, kVelocity},
     {"answer_velocity", 1, 127, kAnswerVelocity},
     {"length", 1, 48, kLength},
@@ -40,7 +40,7 @@ std::array<ChordHit, N> Tuned(const ChordHit (&hits)[N], int velocity, int lengt
 
 }  // namespace
 
-std::span<const KnobSpec> Accompaniment13Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Accompaniment13Knobs() { return kKnobs; }
 
 // Picked arpeggios: triplet eighths with triplet feel; in 3/4 a waltz line; in 4/4 eighths
 // that answer the low root and fifth with drawn chord tones.

@@ -10,7 +10,7 @@ constexpr int kRootVelocity[] = {60, 76};
 constexpr int kRootLength[] = {88};
 constexpr int kVelocity[] = {48, 68};
 constexpr int kLength[] = {92, 140};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"root_velocity", 1, 127, kRootVelocity},
     {"root_length", 1, 384, kRootLength},
     {"velocity", 1, 127, kVelocity},
@@ -24,7 +24,7 @@ int DrawBetween(PatternContext& context, std::span<const int> ends) {
 
 }  // namespace
 
-std::span<const KnobSpec> Accompaniment16Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Accompaniment16Knobs() { return kKnobs; }
 
 // A low stride: the root two octaves down on the chord's first beat, then the third and
 // the extension an octave down in turn on the following beats, each held a drawn length

@@ -19,7 +19,7 @@ constexpr int kChordVelocity[] = {64};
 constexpr int kTripletChordLength[] = {60};
 constexpr int kHalfVelocity[] = {64};
 constexpr int kHalfLength[] = {180};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"grace_velocity", 1, 127, kGraceVelocity},
     {"chord_velocity", 1, 127, kChordVelocity},
     {"chord_length", 1, 96, kTripletChordLength},
@@ -29,7 +29,7 @@ constexpr KnobSpec kKnobs[] = {
 
 }  // namespace
 
-std::span<const KnobSpec> Accompaniment21Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Accompaniment21Knobs() { return kKnobs; }
 
 // With triplet feel chords reached through grace notes on every beat. Straight: the chord
 // on the half measures, its top scooped up from below.

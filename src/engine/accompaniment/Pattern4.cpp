@@ -14,7 +14,7 @@ constexpr int kAnsweredAtMostDensity[] = {60};
 constexpr int kQuietVelocity[] = {64};
 constexpr int kQuietAnswerVelocity[] = {56};
 constexpr int kHeldVelocity[] = {56};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"chord_velocity", 1, 127, kChordVelocity},
     {"run_velocity", 1, 127, kRunVelocity},
     {"leading_above_density", 0, 160, kLeadingAboveDensity},
@@ -143,7 +143,7 @@ void PlayQuietChords(PatternContext& context) {
 
 }  // namespace
 
-std::span<const KnobSpec> Accompaniment4Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Accompaniment4Knobs() { return kKnobs; }
 
 void PlayAccompaniment4(PatternContext& context) {
     if (context.Triplet() || context.density > context.knobs["leading_above_density"]) {

@@ -45,7 +45,7 @@ constexpr int kVelocity[] = {64};
 constexpr int kStepLength[] = {15};
 constexpr int kTripletStepLength[] = {23};
 constexpr int kStrumGap[] = {2};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"velocity", 1, 127, kVelocity},
     {"step_length", 1, 24, kStepLength},
     {"triplet_step_length", 1, 32, kTripletStepLength},
@@ -63,7 +63,7 @@ int SectionOf(const PatternContext& context, size_t k) {
 
 // The style's own rhythm grid: at each step the marked rows sound the chord's tones of
 // their tone codes; a tie flag on the next column holds the notes on through it.
-std::span<const KnobSpec> Accompaniment47Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Accompaniment47Knobs() { return kKnobs; }
 
 void PlayAccompaniment47(PatternContext& context) {
     const StyleParams& style = context.style();

@@ -7,7 +7,7 @@ namespace {
 constexpr int kLevels[] = {52, 64, 76};
 constexpr int kLength[] = {47};
 constexpr int kTripletLength[] = {30};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"levels", 1, 127, kLevels},
     {"length", 1, 48, kLength},
     {"triplet_length", 1, 32, kTripletLength},
@@ -15,7 +15,7 @@ constexpr KnobSpec kKnobs[] = {
 
 }  // namespace
 
-std::span<const KnobSpec> Accompaniment9Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Accompaniment9Knobs() { return kKnobs; }
 
 // A broken chord rising over an octave and back on eighths (triplet eighths with triplet
 // feel), each note's strength drawn from three levels so the line breathes.

@@ -19,17 +19,17 @@ namespace tonkura {
 inline constexpr uint32_t kBassRiffDoesNotFit = 0xff0101cf;
 
 // The knobs of the patterns whose settings a file may tune.
-[[nodiscard]] std::span<const KnobSpec> Bass1Knobs();
-[[nodiscard]] std::span<const KnobSpec> Bass2Knobs();
-[[nodiscard]] std::span<const KnobSpec> Bass5Knobs();
-[[nodiscard]] std::span<const KnobSpec> Bass12Knobs();
-[[nodiscard]] std::span<const KnobSpec> Bass13Knobs();
-[[nodiscard]] std::span<const KnobSpec> Bass14Knobs();
-[[nodiscard]] std::span<const KnobSpec> Bass15Knobs();
-[[nodiscard]] std::span<const KnobSpec> Bass16Knobs();
-[[nodiscard]] std::span<const KnobSpec> Bass17Knobs();
-[[nodiscard]] std::span<const KnobSpec> Bass20Knobs();
-[[nodiscard]] std::span<const KnobSpec> Bass24Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Bass1Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Bass2Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Bass5Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Bass12Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Bass13Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Bass14Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Bass15Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Bass16Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Bass17Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Bass20Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Bass24Knobs();
 
 void PlayBass1(PatternContext& context);   // pulses on the bass note, odd pulses doubled an octave up
 void PlayBass2(PatternContext& context);   // pedal on the first chord's bass note

@@ -8,7 +8,7 @@ constexpr int kEighthLength[] = {47};
 constexpr int kQuarterLength[] = {94};
 constexpr int kHalfLength[] = {188};
 constexpr int kOctaveEvery[] = {2};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"velocity", 1, 127, kVelocity},
     {"eighth_length", 1, 48, kEighthLength},
     {"quarter_length", 1, 96, kQuarterLength},
@@ -18,7 +18,7 @@ constexpr KnobSpec kKnobs[] = {
 
 }  // namespace
 
-std::span<const KnobSpec> Bass1Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Bass1Knobs() { return kKnobs; }
 
 // Pulses on the bass note: eighths on a chord that is not whole beats, quarters, or
 // halves when the chord has an even number of beats; every octave_every-th pulse from the

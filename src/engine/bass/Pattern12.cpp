@@ -7,7 +7,7 @@ constexpr int kVelocity[] = {64};
 constexpr int kLength[] = {30};
 constexpr int kPickupLength[] = {15};
 constexpr int kTripletPickupLengths[] = {20, 10};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"velocity", 1, 127, kVelocity},
     {"length", 1, 96, kLength},
     {"pickup_length", 1, 48, kPickupLength},
@@ -16,7 +16,7 @@ constexpr KnobSpec kKnobs[] = {
 
 }  // namespace
 
-std::span<const KnobSpec> Bass12Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Bass12Knobs() { return kKnobs; }
 
 // Short notes a beat: bass, third and fifth on three beats, then a pickup on the fourth
 // (the third, and the bass note on its off-beat). A chord that is not whole beats holds

@@ -8,7 +8,7 @@ constexpr int kArpeggioAboveDensity[] = {110};
 constexpr int kWalkOneIn[] = {4};
 constexpr int kSplitOneIn[] = {4};
 constexpr int kHalvesOneIn[] = {2};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"velocity", 1, 127, kVelocity},
     {"arpeggio_above_density", 0, 160, kArpeggioAboveDensity},
     {"walk_one_in", 1, 100, kWalkOneIn},
@@ -18,7 +18,7 @@ constexpr KnobSpec kKnobs[] = {
 
 }  // namespace
 
-std::span<const KnobSpec> Bass13Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Bass13Knobs() { return kKnobs; }
 
 // Up to a density of arpeggio_above_density: the chord's bass note held, with a short
 // repeat on the last step (in 3/4 and on whole measures sometimes a walk or a split, one

@@ -17,7 +17,7 @@ constexpr int kVelocities[] = {84, 60, 70, 76, 60, 66};
 constexpr int kLengths[] = {44, 20, 20, 44, 20, 20};
 constexpr int kTripletVelocities[] = {84, 60, 70, 76, 60, 66};
 constexpr int kTripletLengths[] = {60, 28, 28, 60, 28, 28};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"velocities", 1, 127, kVelocities},
     {"lengths", 1, 384, kLengths},
     {"triplet_velocities", 1, 127, kTripletVelocities},
@@ -26,7 +26,7 @@ constexpr KnobSpec kKnobs[] = {
 
 }  // namespace
 
-std::span<const KnobSpec> Bass14Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Bass14Knobs() { return kKnobs; }
 
 // A syncopated sixteenth figure: the bass note on the beat and before the third beat,
 // the root an octave up, the fifth and the extension between.

@@ -11,7 +11,7 @@ constexpr int kEchoLength[] = {14};
 constexpr int kTripletLongLength[] = {54};
 constexpr int kTripletEchoAt[] = {64};
 constexpr int kTripletEchoLength[] = {22};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"velocity", 1, 127, kVelocity},
     {"echo_velocity", 1, 127, kEchoVelocity},
     {"long_length", 1, 96, kLongLength},
@@ -24,7 +24,7 @@ constexpr KnobSpec kKnobs[] = {
 
 }  // namespace
 
-std::span<const KnobSpec> Bass15Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Bass15Knobs() { return kKnobs; }
 
 // Two notes a beat, a long one and a short echo: the bass note, the fifth on the even
 // beats (2, 4, ...). A chord that is not whole beats holds its bass note.

@@ -18,7 +18,7 @@ constexpr int kVelocities[] = {82, 66, 62, 76, 66, 62};
 constexpr int kLengths[] = {90, 44, 44, 90, 44, 44};
 constexpr int kTripletVelocities[] = {82, 60, 68, 60, 76, 60, 68, 60};
 constexpr int kTripletLengths[] = {60, 28, 60, 28, 60, 28, 60, 28};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"velocities", 1, 127, kVelocities},
     {"lengths", 1, 384, kLengths},
     {"triplet_velocities", 1, 127, kTripletVelocities},
@@ -27,7 +27,7 @@ constexpr KnobSpec kKnobs[] = {
 
 }  // namespace
 
-std::span<const KnobSpec> Bass16Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Bass16Knobs() { return kKnobs; }
 
 // Root and fifth with octave jumps: the bass note held on the strong beats, the fifth and
 // the root an octave up or down on the eighths before the next.

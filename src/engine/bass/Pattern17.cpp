@@ -18,7 +18,7 @@ constexpr int kVelocities[] = {80, 58, 64, 58, 70, 58, 64, 58};
 constexpr int kLengths[] = {22, 22, 22, 22, 22, 22, 22, 22};
 constexpr int kTripletVelocities[] = {80, 58, 62, 70, 58, 62};
 constexpr int kTripletLengths[] = {30, 30, 30, 30, 30, 30};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"velocities", 1, 127, kVelocities},
     {"lengths", 1, 384, kLengths},
     {"triplet_velocities", 1, 127, kTripletVelocities},
@@ -27,7 +27,7 @@ constexpr KnobSpec kKnobs[] = {
 
 }  // namespace
 
-std::span<const KnobSpec> Bass17Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Bass17Knobs() { return kKnobs; }
 
 // A running arpeggio of bass note, third and fifth on sixteenths (triplet eighths with
 // triplet feel).

@@ -6,7 +6,7 @@ namespace {
 constexpr int kVelocity[] = {64};
 constexpr int kPieceTicks[] = {192};
 constexpr int kPieceLength[] = {189};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"velocity", 1, 127, kVelocity},
     {"piece_ticks", 24, 768, kPieceTicks},
     {"piece_length", 1, 768, kPieceLength},
@@ -14,7 +14,7 @@ constexpr KnobSpec kKnobs[] = {
 
 }  // namespace
 
-std::span<const KnobSpec> Bass2Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Bass2Knobs() { return kKnobs; }
 
 // A pedal: the first chord's bass note in pieces of piece_ticks through the whole song,
 // whatever the harmony does; the last piece of each chord is held to the chord's end.

@@ -7,13 +7,13 @@ namespace tonkura {
 namespace {
 
 constexpr int kVelocity[] = {64};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"velocity", 1, 127, kVelocity},
 };
 
 }  // namespace
 
-std::span<const KnobSpec> Bass20Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Bass20Knobs() { return kKnobs; }
 
 // The style's own bass grid (block 3): sixteenth columns (triplet eighths with triplet
 // feel) from each chord's start; a column whose successor carries a tie flag is held

@@ -13,7 +13,7 @@ constexpr int kStartNote[] = {40};
 constexpr int kFirstBeatVelocity[] = {88};
 constexpr int kVelocity[] = {74};
 constexpr int kLength[] = {90};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"lowest_note", 12, 72, kLowestNote},
     {"highest_note", 24, 84, kHighestNote},
     {"start_note", 12, 84, kStartNote},
@@ -46,7 +46,7 @@ bool IsToneOf(const ChordSpan& span, int pitch) {
 
 }  // namespace
 
-std::span<const KnobSpec> Bass24Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Bass24Knobs() { return kKnobs; }
 
 // Walking bass: a quarter note on every beat, the chord's bass note on its first beat,
 // chord tones on the beats after it, and on the last beat before a change an approach

@@ -7,7 +7,7 @@ constexpr int kVelocity[] = {64};
 constexpr int kBeatVelocity[] = {72};
 constexpr int kLength[] = {23};
 constexpr int kTripletLength[] = {30};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"velocity", 1, 127, kVelocity},
     {"beat_velocity", 1, 127, kBeatVelocity},
     {"length", 1, 24, kLength},
@@ -16,7 +16,7 @@ constexpr KnobSpec kKnobs[] = {
 
 }  // namespace
 
-std::span<const KnobSpec> Bass5Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Bass5Knobs() { return kKnobs; }
 
 // Fast pulses: the bass note every sixteenth (every triplet eighth with triplet feel),
 // the octave above on every other pulse, the beat slightly accented.

@@ -18,8 +18,8 @@ namespace tonkura {
 [[nodiscard]] std::span<const std::pair<int, std::string_view>> DrumPatternLines();
 
 // The knobs of the patterns whose settings a file may tune.
-[[nodiscard]] std::span<const KnobSpec> Drum1Knobs();
-[[nodiscard]] std::span<const KnobSpec> Drum28Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Drum1Knobs();
+[[nodiscard]] std::span<const KnobDeclaration> Drum28Knobs();
 
 void PlayDrum1(PatternContext& context);
 void PlayDrum4(PatternContext& context);

@@ -12,7 +12,7 @@ constexpr int kLightHatVelocity[] = {80};
 constexpr int kLightStrongVelocity[] = {64};
 constexpr int kLightWeakVelocity[] = {48};
 constexpr int kLightBackbeatVelocity[] = {70};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"straight", 1, 48, kStraight},
     {"shuffle", 1, 48, kShuffle},
     {"shuffle_waltz", 1, 48, kShuffleWaltz},
@@ -25,7 +25,7 @@ constexpr KnobSpec kKnobs[] = {
 
 }  // namespace
 
-std::span<const KnobSpec> Drum1Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Drum1Knobs() { return kKnobs; }
 
 // Kick and hat, hat, snare and hat, hat on eighths; at low density in 4/4 a lighter
 // eighth-note groove with a side stick in the first half of the song and the snare after.

@@ -5,14 +5,14 @@ namespace {
 
 constexpr int kVelocity[] = {64};
 constexpr int kHatVelocity[] = {49};
-constexpr KnobSpec kKnobs[] = {
+constexpr KnobDeclaration kKnobs[] = {
     {"velocity", 1, 127, kVelocity},
     {"hat_velocity", 1, 127, kHatVelocity},
 };
 
 }  // namespace
 
-std::span<const KnobSpec> Drum28Knobs() { return kKnobs; }
+std::span<const KnobDeclaration> Drum28Knobs() { return kKnobs; }
 
 // The style's own drum grid (block 2): sixteenth columns (triplet eighths with triplet
 // feel) from each chord entry's start, every marked row's drum at once, the closed and open

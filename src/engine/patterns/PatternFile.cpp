@@ -438,29 +438,29 @@ void ReadKnobs(const toml::node& node, PatternDefinition& pattern, CProblems& pr
         problems.Add(kWrongType, LineOf(node), "knobs", "[knobs] の表が必要です。");
         return;
     }
-    const std::span<const KnobSpec> specs = FindPatternEntry(CodePatterns(pattern.part), pattern.routine)->knobs;
+    const std::span<const KnobDeclaration> declarations = FindPatternEntry(CodePatterns(pattern.part), pattern.routine)->knobs;
     for (const auto& [key, value] : *table) {
         const std::string_view name = key.str();
-        const KnobSpec* spec = FindKnob(specs, name);
-        if (spec == nullptr) {
+        const KnobDeclaration* declared = FindKnob(declarations, name);
+        if (declared == nullptr) {
             problems.Add(kUnknownField, LineOf(value), name, "このパターンにこの名前のつまみはありません。");
             continue;
         }
         PatternKnob knob{std::string(name), {}, LineOf(value)};
-        if (spec->defaults.size() == 1) {
-            if (const auto v = ReadInteger(value, spec->minimum, spec->maximum, name, problems)) knob.values.push_back(*v);
+        if (declared->defaults.size() == 1) {
+            if (const auto v = ReadInteger(value, declared->minimum, declared->maximum, name, problems)) knob.values.push_back(*v);
         } else {
             const auto* list = value.as_array();
-            if (list == nullptr || list->size() != spec->defaults.size()) {
+            if (list == nullptr || list->size() != declared->defaults.size()) {
                 problems.Add(kWrongCount, LineOf(value), name,
-                             "値は " + std::to_string(spec->defaults.size()) + " 個の数の並びです。");
+                             "値は " + std::to_string(declared->defaults.size()) + " 個の数の並びです。");
                 continue;
             }
             for (const toml::node& element : *list) {
-                if (const auto v = ReadInteger(element, spec->minimum, spec->maximum, name, problems)) knob.values.push_back(*v);
+                if (const auto v = ReadInteger(element, declared->minimum, declared->maximum, name, problems)) knob.values.push_back(*v);
             }
         }
-        if (knob.values.size() == spec->defaults.size()) pattern.knobs.push_back(std::move(knob));
+        if (knob.values.size() == declared->defaults.size()) pattern.knobs.push_back(std::move(knob));
     }
 }
 

@@ -2,9 +2,9 @@
 
 namespace tonkura {
 
-const KnobSpec* FindKnob(std::span<const KnobSpec> specs, std::string_view name) {
-    for (const KnobSpec& spec : specs) {
-        if (spec.name == name) return &spec;
+const KnobDeclaration* FindKnob(std::span<const KnobDeclaration> declarations, std::string_view name) {
+    for (const KnobDeclaration& declared : declarations) {
+        if (declared.name == name) return &declared;
     }
     return nullptr;
 }
@@ -13,8 +13,8 @@ std::span<const int> CPatternKnobs::List(std::string_view name) const {
     for (const PatternKnob& knob : given_) {
         if (knob.name == name) return knob.values;
     }
-    const KnobSpec* spec = FindKnob(specs_, name);
-    return spec != nullptr ? spec->defaults : std::span<const int>{};
+    const KnobDeclaration* declared = FindKnob(declarations_, name);
+    return declared != nullptr ? declared->defaults : std::span<const int>{};
 }
 
 int CPatternKnobs::operator[](std::string_view name) const {

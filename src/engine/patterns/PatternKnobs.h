@@ -10,7 +10,7 @@ namespace tonkura {
 // One setting of a pattern played in code that a musician may tune in its file's [knobs]
 // table: its name, its range, and the value the code plays when no file gives one (a list
 // when it has several values).
-struct KnobSpec {
+struct KnobDeclaration {
     std::string_view name;
     int minimum = 0;
     int maximum = 0;
@@ -30,7 +30,8 @@ struct PatternKnob {
 class CPatternKnobs {
 public:
     CPatternKnobs() = default;
-    CPatternKnobs(std::span<const KnobSpec> specs, std::span<const PatternKnob> given) : specs_(specs), given_(given) {}
+    CPatternKnobs(std::span<const KnobDeclaration> declarations, std::span<const PatternKnob> given)
+        : declarations_(declarations), given_(given) {}
 
     // The knob's first value; 0 for a name the pattern does not declare.
     [[nodiscard]] int operator[](std::string_view name) const;
@@ -38,10 +39,10 @@ public:
     [[nodiscard]] std::span<const int> List(std::string_view name) const;
 
 private:
-    std::span<const KnobSpec> specs_;
+    std::span<const KnobDeclaration> declarations_;
     std::span<const PatternKnob> given_;
 };
 
-[[nodiscard]] const KnobSpec* FindKnob(std::span<const KnobSpec> specs, std::string_view name);
+[[nodiscard]] const KnobDeclaration* FindKnob(std::span<const KnobDeclaration> declarations, std::string_view name);
 
 }  // namespace tonkura
