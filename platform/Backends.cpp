@@ -23,18 +23,21 @@ std::vector<std::string> CMidiOutputs::OutputNames() {
     return names;
 }
 
-std::unique_ptr<IMidiOut> CMidiOutputs::Open(const std::string& name) {
+std::unique_ptr<IMidiOut> CMidiOutputs::Open(const std::string& name) { return OpenEarlyAnswer(name, {}); }
+
+std::unique_ptr<IMidiOut> CMidiOutputs::OpenEarlyAnswer(const std::string& name,
+                                                        const std::function<void()>& deviceAnswered) {
     for (auto& provider : providers_) {
         const auto names = provider->OutputNames();
         if (names.empty()) continue;
         if (name.empty()) {
             // The default is the first output that opens: the synth without a sound device
             // gives way to the sequencer's ports.
-            if (auto port = provider->Open(names.front())) return port;
+            if (auto port = provider->OpenEarlyAnswer(names.front(), deviceAnswered)) return port;
             continue;
         }
         for (const auto& candidate : names) {
-            if (candidate == name || candidate.find(name) != std::string::npos) return provider->Open(candidate);
+            if (candidate == name || candidate.find(name) != std::string::npos) return provider->OpenEarlyAnswer(candidate, deviceAnswered);
         }
     }
     return nullptr;

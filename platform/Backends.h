@@ -22,6 +22,8 @@ public:
     ~CMidiOutputs() override;
     [[nodiscard]] std::vector<std::string> OutputNames() override;
     [[nodiscard]] std::unique_ptr<IMidiOut> Open(const std::string& name) override;
+    [[nodiscard]] std::unique_ptr<IMidiOut> OpenEarlyAnswer(const std::string& name,
+                                                           const std::function<void()>& deviceAnswered) override;
 
 private:
     std::vector<std::unique_ptr<IMidiOutProvider>> providers_;

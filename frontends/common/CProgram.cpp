@@ -155,13 +155,23 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
         guide_->SendInstruments();
     });
 
+    // The greeting waits for the synth's device to answer, not for its sound library: a
+    // device that fails is said with the greeting instead of cutting it off.
+    guide_->SetEventHandler(ControllerEventKind::SynthAnswered, [this](const ControllerEvent&) {
+        if (screenReaderVoice_) screenReaderVoice_->Release();
+    });
+    if (screenReaderVoice_) screenReaderVoice_->Hold();
+
     // The synth opens its device and loads its sound library while the greeting is said;
     // nothing waits for it but a play request.
     portOpening_ = true;
     opener_ = std::thread([this] {
+        const auto answered = [this] { guide_->PostEvent({ControllerEventKind::SynthAnswered, 0, 0}); };
         // The synth's libraries load here too, off the window thread.
         outputs_ = ProgramSynthBackEnds().midiOutputs(setup_.soundfont);
-        const bool open = OpenPort(true);
+        const bool open = OpenPort(true, answered);
+        // After the failure's report, so that is said first.
+        answered();
         {
             std::lock_guard lock(portMutex_);
             portOpening_ = false;
@@ -171,8 +181,8 @@ CProgram::CProgram(ProgramSetup setup) : setup_(std::move(setup)) {
     });
 }
 
-bool CProgram::OpenPort(bool reportFailure) {
-    std::unique_ptr<IMidiOut> port = outputs_->Open({});
+bool CProgram::OpenPort(bool reportFailure, const std::function<void()>& deviceAnswered) {
+    std::unique_ptr<IMidiOut> port = outputs_->OpenEarlyAnswer({}, deviceAnswered);
     if (!port) {
         if (reportFailure) ReportError(MidiDeviceReport(kMdctOpenFailed));
         // Logged anyway: the log stands for a port.

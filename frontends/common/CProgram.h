@@ -89,7 +89,7 @@ private:
     // a missing device again; fails, saying why, when there is still none.
     [[nodiscard]] Status PreparePort();
     // Opens the port (the device, then its sound library); false without one.
-    bool OpenPort(bool reportFailure);
+    bool OpenPort(bool reportFailure, const std::function<void()>& deviceAnswered = {});
 
     std::thread opener_;
     std::mutex portMutex_;

@@ -575,7 +575,10 @@ std::vector<std::string> CFluidSynthProvider::OutputNames() {
     return {kSynthOutputName};
 }
 
-std::unique_ptr<IMidiOut> CFluidSynthProvider::Open(const std::string& name) {
+std::unique_ptr<IMidiOut> CFluidSynthProvider::Open(const std::string& name) { return OpenEarlyAnswer(name, {}); }
+
+std::unique_ptr<IMidiOut> CFluidSynthProvider::OpenEarlyAnswer(const std::string& name,
+                                                               const std::function<void()>& deviceAnswered) {
     if (!name.empty() && name != kSynthOutputName) return nullptr;
     auto parts = std::make_unique<SynthParts>();
     if (!parts->Create(44100.0)) return nullptr;
@@ -586,6 +589,7 @@ std::unique_ptr<IMidiOut> CFluidSynthProvider::Open(const std::string& name) {
         noAudioDevice_ = true;
         return nullptr;
     }
+    if (deviceAnswered) deviceAnswered();
     if (!out->LoadSoundfont(soundfont_)) return nullptr;
     return out;
 }

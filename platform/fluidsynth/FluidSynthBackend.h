@@ -41,6 +41,9 @@ public:
     explicit CFluidSynthProvider(std::string soundfont = kDefaultSoundfont) : soundfont_(std::move(soundfont)) {}
     [[nodiscard]] std::vector<std::string> OutputNames() override;
     [[nodiscard]] std::unique_ptr<IMidiOut> Open(const std::string& name) override;
+    // Answers once the audio device opened, before the soundfont loads.
+    [[nodiscard]] std::unique_ptr<IMidiOut> OpenEarlyAnswer(const std::string& name,
+                                                           const std::function<void()>& deviceAnswered) override;
 
 private:
     std::string soundfont_;

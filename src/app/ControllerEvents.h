@@ -17,6 +17,7 @@ enum class ControllerEventKind : uint32_t {
     PlayEnded = 33070,
     ChordAudition = 33071,    // wParam: packed chord tones, lParam: 1 = soft
     SynthReady = 33072,       // the MIDI port opened (its sound library loaded) after start-up
+    SynthAnswered = 33073,    // the start-up opening of the MIDI port failed, opened, or opened its device
 };
 
 struct ControllerEvent {

@@ -136,11 +136,24 @@ void CScreenReaderVoice::OnScreenReader(bool running) {
         text += hooks_.startUpSentence();
     }
     // A change while the program runs says only what is new; nothing is repeated.
+    waiting_ = text + waiting_.value_or(std::string());
+    if (!held_) SayWaiting();
+}
+
+void CScreenReaderVoice::Release() {
+    if (!held_) return;
+    held_ = false;
+    if (answered_) SayWaiting();
+}
+
+void CScreenReaderVoice::SayWaiting() {
+    const std::string text = waiting_.value_or(std::string());
+    waiting_.reset();
     if (!text.empty()) Say(text);
 }
 
 void CScreenReaderVoice::Speak(std::string_view text) {
-    if (!answered_) {
+    if (!answered_ || held_) {
         // Said together once the answer comes: one would otherwise cut the other off.
         waiting_ = waiting_.value_or(std::string()) + std::string(text);
         return;

@@ -83,6 +83,10 @@ public:
     [[nodiscard]] VoiceBackEnd Current() const { return current_; }
     // Window thread: an answer from the watch.
     void OnScreenReader(bool running);
+    // What is said also waits, from Hold to Release, for a start-up step whose outcome
+    // belongs with the greeting (the synth's device): said apart, it would cut the greeting off.
+    void Hold() { held_ = true; }
+    void Release();
 
     void Speak(std::string_view text) override;
     [[nodiscard]] std::vector<std::string> VoiceNames() const override;
@@ -101,6 +105,8 @@ private:
     std::optional<Report> SwitchTo(VoiceBackEnd wanted);
     void OnChecked(const Status& checked);
     void Say(const std::string& text);
+    // Says what waits as one text.
+    void SayWaiting();
 
     ISpeechOutput& voice_;
     IVoiceBackEnds& backEnds_;
@@ -108,6 +114,7 @@ private:
     VoiceBackEnd choice_ = VoiceBackEnd::Automatic;
     VoiceBackEnd current_ = VoiceBackEnd::BuiltIn;
     bool answered_ = false;
+    bool held_ = false;
     bool running_ = false;
     bool startUpSaid_ = false;
     bool failureSaid_ = false;

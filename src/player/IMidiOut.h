@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stop_token>
@@ -59,6 +60,13 @@ public:
     [[nodiscard]] virtual std::vector<std::string> OutputNames() = 0;
     // Nothing when the output cannot be opened; the caller reports.
     [[nodiscard]] virtual std::unique_ptr<IMidiOut> Open(const std::string& name) = 0;
+    // As Open; deviceAnswered runs on this thread once the device itself has opened, before a
+    // slow remainder (a sound library loading), or not at all. Outputs without one just open.
+    [[nodiscard]] virtual std::unique_ptr<IMidiOut> OpenEarlyAnswer(const std::string& name,
+                                                                   const std::function<void()>& deviceAnswered) {
+        (void)deviceAnswered;
+        return Open(name);
+    }
 };
 
 }  // namespace tonkura

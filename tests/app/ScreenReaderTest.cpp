@@ -148,6 +148,34 @@ TEST_F(ScreenReaderTest, TheGreetingWaitsForTheAnswerAndIsSaidOnceInTheVoiceThat
     }
 }
 
+// A start-up step that ends after the screen reader's answer (the synth's device failing)
+// is said with the greeting, whichever comes last: said apart, it would cut the greeting off.
+TEST_F(ScreenReaderTest, WhatIsSaidWhileHeldJoinsTheGreetingWhicheverEndsLast) {
+    const std::string failure = "Midiデバイスのオープンに失敗しました。";
+    for (const bool answerFirst : {true, false}) {
+        SCOPED_TRACE(answerFirst ? "answer, failure, release" : "failure, release, answer");
+        guide.reset();
+        inner = CRecordingSpeech{};
+        inner.voices = {"日本語 標準"};
+        Start();
+        voice->Hold();
+        if (answerFirst) watch.Tell(true);
+        guide->SpeakText(failure);
+        EXPECT_TRUE(inner.spoken.empty());
+        voice->Release();
+        if (!answerFirst) watch.Tell(true);
+        ASSERT_EQ(inner.spoken.size(), 1u);
+        const std::string& said = inner.spoken.front();
+        EXPECT_LT(said.find(kGreeting), said.find(failure)) << said;
+        EXPECT_NE(said.find(failure), std::string::npos) << said;
+        EXPECT_NE(said.find(kAlternatives), std::string::npos) << said;
+        // Released twice or not, later answers are said as they come.
+        voice->Release();
+        guide->SpeakText("一");
+        EXPECT_EQ(inner.spoken.back(), "一");
+    }
+}
+
 TEST_F(ScreenReaderTest, AScreenReaderStartingOrStoppingSwitchesTheVoiceAndNothingIsSaidTwice) {
     Start();
     watch.Tell(false);
